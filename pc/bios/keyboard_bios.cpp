@@ -1,0 +1,5 @@
+#include "pc/bios/keyboard_bios.h"
+#include "pc/core/machine.h"
+namespace pc {
+KeyboardBios::KeyboardBios(Machine& machine) : machine_(machine) {}
+}  // namespace pc

@@ -1,0 +1,69 @@
+#pragma once
+// Video BIOS (INT 10h) as the programs use it: mode set, cursor, write character with
+// attribute, teletype, palette registers and DAC, the display-combination and EGA
+// queries, and the VESA mode set. Each method is one BIOS function; its number is
+// given beside it. The adapter kind (VGA, EGA, none) is a machine setting.
+#include <array>
+#include <cstdint>
+
+#include "pc/vga/vga.h"
+
+namespace pc {
+
+class Machine;
+
+enum class AdapterKind : uint8_t { Vga, Ega, None };
+
+struct CursorPosition {
+  uint8_t row = 0;
+  uint8_t column = 0;
+  bool operator==(const CursorPosition&) const = default;
+};
+
+class VideoBios {
+ public:
+  explicit VideoBios(Machine& machine);
+
+  // 00h: set mode 03h, 12h or 13h. Clears video memory, loads the default attribute
+  // registers and DAC colours, puts the cursor home. Bit 7 of the mode is ignored.
+  void SetMode(uint8_t mode);
+  // 0Fh: current mode number.
+  uint8_t CurrentMode() const { return mode_; }
+  // 02h / 03h: cursor of a display page (the programs use page 0).
+  void SetCursor(uint8_t page, uint8_t row, uint8_t column);
+  CursorPosition GetCursor(uint8_t page) const;
+  // 09h: write character and attribute at the cursor, count times, cursor not moved.
+  // Graphics modes: glyph pixels take the attribute's colour and the rest of the cell
+  // colour 0; with bit 7 set the glyph is XORed on and the rest of the cell is left alone.
+  void WriteCharAttr(uint8_t ch, uint8_t attribute, uint16_t count, uint8_t page = 0);
+  // 0Eh: teletype output: BEL sounds, CR, LF, BS move the cursor, others are written
+  // and advance it; text mode scrolls at the bottom. In graphics modes the character
+  // is drawn in colour `color`.
+  void Teletype(uint8_t ch, uint8_t color = 15);
+  // 1000h / 1007h: Attribute Controller palette register.
+  void SetPaletteRegister(uint8_t reg, uint8_t value);
+  uint8_t ReadPaletteRegister(uint8_t reg);
+  // 1010h / 1015h: DAC register, 6-bit red, green, blue.
+  void SetDacRegister(uint8_t reg, uint8_t red, uint8_t green, uint8_t blue);
+  DacColor ReadDacRegister(uint8_t reg);
+  // 1A00h: read display combination. Returns AL: 1Ah when the BIOS supports the call
+  // (VGA), anything else otherwise.
+  uint8_t ReadDisplayCombination();
+  // 12h with BL = 10h: EGA information. Returns BL after the call: unchanged (10h)
+  // without an EGA-class BIOS, the memory size code (0..3) with one.
+  uint8_t EgaInformation(uint8_t bl);
+  // 4F02h: VESA set mode. Returns AX: AL = 4Fh when supported, AH = 0 on success.
+  uint16_t VesaSetMode(uint16_t mode);
+
+  // The 8 x 16 code page 437 font (16 bytes per glyph, top row first).
+  static const uint8_t* Glyph(uint8_t ch);
+
+ private:
+  void DrawGlyph(uint8_t ch, uint8_t color, bool xorMode, uint8_t row, uint8_t column);
+
+  Machine& machine_;
+  uint8_t mode_ = 0x03;
+  std::array<CursorPosition, 8> cursor_{};
+};
+
+}  // namespace pc

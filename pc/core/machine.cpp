@@ -1,0 +1,28 @@
+#include "pc/core/machine.h"
+
+#include <filesystem>
+
+namespace pc {
+
+Machine::Machine(const MachineSettings& settings, Host* host)
+    : settings_(settings),
+      host_(host ? host : &nullHost_),
+      vga(clock),
+      video(*this),
+      keyboard(*this),
+      mouse(*this),
+      dos(*this) {
+  uint16_t word = EquipmentWord();
+  memory.At(0x0040, 0x10)[0] = uint8_t(word);
+  memory.At(0x0040, 0x10)[1] = uint8_t(word >> 8);
+}
+
+uint16_t Machine::EquipmentWord() const {
+  uint16_t word = 0;
+  int floppies = settings_.floppyDrives;
+  if (floppies > 0) word |= 0x0001 | uint16_t(((floppies - 1) & 3) << 6);
+  word |= settings_.monochromeText ? 0x0030 : 0x0020;  // initial video mode, bits 4-5
+  return word;
+}
+
+}  // namespace pc

@@ -1,0 +1,71 @@
+#pragma once
+// The script host: no window and no wall clock. A test gives input in virtual time,
+// may run checks at given moments, and the run ends when the script is exhausted and
+// the program has polled idly for a while (the host then unwinds the program with
+// ScriptFinished). The same script always gives the same screen, bit for bit.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "pc/core/exits.h"
+#include "pc/core/host.h"
+#include "pc/core/machine.h"
+
+namespace pc {
+
+enum class MouseButton : uint16_t { Left = 1, Right = 2, Middle = 4 };
+
+class ScriptHost final : public Host {
+ public:
+  // Each call appends a step; steps run in order, a Wait delays the ones after it.
+  ScriptHost& MoveTo(int x, int y);
+  ScriptHost& Press(MouseButton button = MouseButton::Left);
+  ScriptHost& Release(MouseButton button = MouseButton::Left);
+  // Move, press, hold 50 ms, release, wait 50 ms.
+  ScriptHost& Click(int x, int y, MouseButton button = MouseButton::Left);
+  // Press at (x1, y1), move to (x2, y2) in `steps` moves spread over `ms`, release.
+  ScriptHost& Drag(int x1, int y1, int x2, int y2, int steps = 8, uint64_t ms = 400);
+  ScriptHost& Wait(uint64_t milliseconds);
+  ScriptHost& KeyPress(Key key);          // one key into the BIOS buffer
+  ScriptHost& Type(const std::string& text);  // printable ASCII and '\r' (Enter)
+  ScriptHost& Escape();
+  ScriptHost& Enter();
+  ScriptHost& Check(std::function<void(Machine&)> check);  // runs at that moment
+  ScriptHost& Screenshot(const std::string& pngPath);
+  // Virtual time the program may poll after the last step before the run ends.
+  ScriptHost& IdleLimit(uint64_t milliseconds);
+
+  void Sync(Machine& machine) override;
+  void Bell(Machine& machine) override;
+  int Bells() const { return bells_; }
+  bool Exhausted() const { return steps_.empty(); }
+
+ private:
+  struct Step {
+    uint64_t delay;  // virtual nanoseconds after the previous step
+    std::function<void(Machine&)> action;
+  };
+  ScriptHost& Add(uint64_t delay, std::function<void(Machine&)> action);
+
+  std::deque<Step> steps_;
+  uint64_t pendingDelay_ = 0;
+  uint64_t lastStepAt_ = 0;
+  bool started_ = false;
+  uint64_t idleLimit_ = Milliseconds(2000);
+  int bells_ = 0;
+};
+
+// How a program run under a script ended.
+struct RunOutcome {
+  bool terminated = false;      // the program called DOS terminate
+  int returnCode = 0;
+  bool scriptFinished = false;  // the script ran out while the program kept polling
+};
+
+// Runs `program` on `machine` with `script` as its host until it terminates or the
+// script is done.
+RunOutcome RunScripted(Machine& machine, ScriptHost& script,
+                       const std::function<void(Machine&)>& program);
+
+}  // namespace pc
