@@ -1,0 +1,51 @@
+#pragma once
+// The thin layer over the mouse driver and the keyboard BIOS that every screen of the
+// paint program uses, and the screen buttons built on it: a HitTable of rectangles, a
+// polling HitTest, and the raised and sunken frames that show a button's state.
+#include <cstdint>
+#include <vector>
+
+#include "graphics/context.h"
+#include "pc/mouse/mouse_driver.h"
+
+namespace ui {
+
+// Inclusive on all four sides.
+struct HitRect {
+  int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+// result: index of the rectangle hit by the last HitTest, or -1; count = rects.size().
+struct HitTable {
+  int16_t result = -1;
+  std::vector<HitRect> rects;
+};
+
+// The layer's state: the drawing context and the current table.
+struct Input {
+  explicit Input(gfx::Graphics& graphics) : g(graphics) {}
+  gfx::Graphics& g;
+  HitTable* current = nullptr;
+};
+
+// Mouse driver calls.
+uint16_t ResetMouse(Input& in);  // FFFFh when a driver is installed
+void ShowPointer(Input& in);
+void HidePointer(Input& in);
+pc::MouseState ReadMouse(Input& in);
+void WaitAllReleased(Input& in);
+void ConfinePointer(Input& in);  // x 56..639, y 0..423
+void FreePointer(Input& in);     // the whole screen
+
+// Keyboard and button state.
+void FlushKeyboard(Input& in);
+bool LeftButtonHeld(Input& in);  // flushes the keyboard; true for the left button alone
+bool InDrawingArea(int16_t x, int16_t y);
+
+// Buttons.
+void SelectHitTable(Input& in, HitTable& table);
+void HitTest(Input& in);  // answer in in.current->result
+void DrawRaisedFrame(Input& in, int i);
+void DrawSunkenFrame(Input& in, int i);
+
+}  // namespace ui
