@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/bios/keyboard_bios.h"
+#include "pc/keyboard/keyboard_bios.h"
 #include "pc/bios/video_bios.h"
 #include "pc/core/clock.h"
 #include "pc/core/host.h"

@@ -1,4 +1,4 @@
-#include "pc/bios/keyboard_bios.h"
+#include "pc/keyboard/keyboard_bios.h"
 #include "pc/core/machine.h"
 namespace pc {
 KeyboardBios::KeyboardBios(Machine& machine) : machine_(machine) {}
