@@ -1,5 +1,46 @@
 #include "pc/keyboard/keyboard_bios.h"
+
+#include "pc/core/costs.h"
 #include "pc/core/machine.h"
+
 namespace pc {
+
 KeyboardBios::KeyboardBios(Machine& machine) : machine_(machine) {}
+
+// --- 01h: key waiting -----------------------------------------------------------------
+// Programs poll this in their loops (FlushKeyboard runs on every editor pass), so it
+// is a synchronisation point and never takes the key.
+std::optional<Key> KeyboardBios::KeyWaiting() {
+  machine_.clock.Charge(cost::kKeyboardCall);
+  machine_.Sync();
+  if (buffer_.empty()) return std::nullopt;
+  return buffer_.front();
+}
+
+// --- 00h: read key ----------------------------------------------------------------------
+// Waits by polling the host, charging each pass, so a waiting program lets the virtual
+// clock run (the script host's steps fall due, the window host paces).
+Key KeyboardBios::ReadKey() {
+  for (;;) {
+    machine_.clock.Charge(cost::kKeyboardCall);
+    machine_.Sync();
+    if (!buffer_.empty()) {
+      Key key = buffer_.front();
+      buffer_.pop_front();
+      return key;
+    }
+  }
+}
+
+// --- host side -------------------------------------------------------------------------
+// The BIOS beeps and drops the key when its ring buffer is full.
+bool KeyboardBios::Push(Key key) {
+  if (buffer_.size() >= kCapacity) {
+    machine_.host().Bell(machine_);
+    return false;
+  }
+  buffer_.push_back(key);
+  return true;
+}
+
 }  // namespace pc

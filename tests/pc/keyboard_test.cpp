@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "pc/core/costs.h"
+#include "pc/core/machine.h"
+
+namespace {
+
+// A host that runs a callback on every poll and counts bells.
+class CallbackHost final : public pc::Host {
+ public:
+  std::function<void(pc::Machine&, int)> onSync;
+  int syncs = 0;
+  int bells = 0;
+  void Sync(pc::Machine& m) override {
+    ++syncs;
+    if (onSync) onSync(m, syncs);
+  }
+  void Bell(pc::Machine&) override { ++bells; }
+};
+
+struct KeyboardTest : ::testing::Test {
+  CallbackHost host;
+  pc::Machine machine{pc::MachineSettings{}, &host};
+};
+
+TEST_F(KeyboardTest, BufferKeepsOrderAndDropsTheSixteenthKeyWithABell) {
+  for (int i = 0; i < 15; ++i)
+    EXPECT_TRUE(machine.keyboard.Push(pc::Key{uint8_t(0x10 + i), uint8_t('a' + i)}));
+  EXPECT_FALSE(machine.keyboard.Push(pc::Key{0x30, 'z'}));
+  EXPECT_EQ(host.bells, 1);
+  EXPECT_EQ(machine.keyboard.Pending(), 15u);
+  for (int i = 0; i < 15; ++i) {
+    pc::Key key = machine.keyboard.ReadKey();
+    EXPECT_EQ(key, (pc::Key{uint8_t(0x10 + i), uint8_t('a' + i)})) << i;
+  }
+  EXPECT_FALSE(machine.keyboard.KeyWaiting().has_value());
+  // Room again after reading.
+  EXPECT_TRUE(machine.keyboard.Push(pc::Key{0x30, 'z'}));
+}
+
+TEST_F(KeyboardTest, KeyWaitingPeeksWithoutTakingAndPollsTheHost) {
+  machine.keyboard.Push(pc::Key{pc::scan::kEscape, 0x1B});
+  machine.keyboard.Push(pc::Key{pc::scan::kEnter, 0x0D});
+  int syncsBefore = host.syncs;
+  uint64_t before = machine.clock.Now();
+  for (int i = 0; i < 3; ++i) {
+    auto key = machine.keyboard.KeyWaiting();
+    ASSERT_TRUE(key.has_value());
+    EXPECT_EQ(*key, (pc::Key{pc::scan::kEscape, 0x1B}));
+  }
+  EXPECT_EQ(host.syncs - syncsBefore, 3);
+  EXPECT_EQ(machine.clock.Now() - before, 3 * pc::cost::kKeyboardCall);
+  EXPECT_EQ(machine.keyboard.Pending(), 2u);
+  EXPECT_EQ(machine.keyboard.ReadKey().scan, pc::scan::kEscape);
+  EXPECT_EQ(machine.keyboard.ReadKey().scan, pc::scan::kEnter);
+}
+
+TEST_F(KeyboardTest, KeyWaitingSeesAKeyTheHostDeliversInThatPoll) {
+  host.onSync = [](pc::Machine& m, int) { m.keyboard.Push(pc::Key{pc::scan::kSpace, ' '}); };
+  auto key = machine.keyboard.KeyWaiting();
+  ASSERT_TRUE(key.has_value());
+  EXPECT_EQ(key->character, ' ');
+}
+
+TEST_F(KeyboardTest, ReadKeyPollsAndLetsTheClockRunUntilAKeyComes) {
+  host.onSync = [](pc::Machine& m, int sync) {
+    if (sync == 100) m.keyboard.Push(pc::Key{pc::scan::kPageDown, 0});
+  };
+  pc::Key key = machine.keyboard.ReadKey();
+  EXPECT_EQ(key, (pc::Key{pc::scan::kPageDown, 0}));
+  EXPECT_EQ(host.syncs, 100);
+  EXPECT_EQ(machine.clock.Now(), 100 * pc::cost::kKeyboardCall);
+  EXPECT_EQ(machine.keyboard.Pending(), 0u);
+}
+
+}  // namespace
