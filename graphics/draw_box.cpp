@@ -1,0 +1,40 @@
+// DrawBox: the interior as horizontal lines in the fill colour, then the four edges,
+// each through DrawLine, so the line fields end up describing the left edge.
+#include <algorithm>
+
+#include "graphics/primitives.h"
+
+namespace gfx {
+
+namespace {
+
+void Edge(Graphics& g, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t color) {
+  ShapeParams& s = g.shape;
+  s.lineX1 = x1;
+  s.lineY1 = y1;
+  s.lineX2 = x2;
+  s.lineY2 = y2;
+  s.lineColor = color;
+  DrawLine(g);
+}
+
+}  // namespace
+
+void DrawBox(Graphics& g) {
+  ShapeParams& s = g.shape;
+  const int16_t left = std::min(s.boxX1, s.boxX2), right = std::max(s.boxX1, s.boxX2);
+  const int16_t top = std::min(s.boxY1, s.boxY2), bottom = std::max(s.boxY1, s.boxY2);
+  const uint8_t edgeColor = s.lineColor;
+
+  // The bottom row is left to the edges; a flat box has no interior at all.
+  if (left != right && top != bottom) {
+    for (int16_t y = top; y < bottom; ++y) Edge(g, left, y, right, y, s.fillColor);
+  }
+
+  Edge(g, left, top, right, top, edgeColor);
+  Edge(g, left, bottom, right, bottom, s.shadeColor);
+  Edge(g, right, top, right, bottom, s.shadeColor);
+  Edge(g, left, top, left, bottom, edgeColor);
+}
+
+}  // namespace gfx
