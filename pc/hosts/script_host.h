@@ -28,14 +28,22 @@ class ScriptHost final : public Host {
   ScriptHost& Drag(int x1, int y1, int x2, int y2, int steps = 8, uint64_t ms = 400);
   ScriptHost& Wait(uint64_t milliseconds);
   ScriptHost& KeyPress(Key key);          // one key into the BIOS buffer
-  ScriptHost& Type(const std::string& text);  // printable ASCII and '\r' (Enter)
+  // Printable ASCII, '\r' (Enter), '\b', '\t', typed on a US keyboard one key every
+  // kTypingInterval, as a person types (the BIOS buffer holds only 15 keys).
+  ScriptHost& Type(const std::string& text);
   ScriptHost& Escape();
   ScriptHost& Enter();
+  static constexpr uint64_t kTypingInterval = Milliseconds(30);
   ScriptHost& Check(std::function<void(Machine&)> check);  // runs at that moment
   ScriptHost& Screenshot(const std::string& pngPath);
   // Virtual time the program may poll after the last step before the run ends.
   ScriptHost& IdleLimit(uint64_t milliseconds);
 
+  // Script time starts here (RunScripted calls it; otherwise the first poll does):
+  // a step falls due its delay after the previous step ran, the first one after Start.
+  void Start(Machine& machine);
+  // Applies every step that is due, then ends the run once all are done and the
+  // program has polled for IdleLimit after the last one.
   void Sync(Machine& machine) override;
   void Bell(Machine& machine) override;
   int Bells() const { return bells_; }
