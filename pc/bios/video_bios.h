@@ -24,11 +24,17 @@ class VideoBios {
  public:
   explicit VideoBios(Machine& machine);
 
-  // 00h: set mode 03h, 12h or 13h. Clears video memory, loads the default attribute
-  // registers and DAC colours, puts the cursor home. Bit 7 of the mode is ignored.
+  // 00h: set mode 03h, 12h or 13h. Clears video memory (unless bit 7 of the mode is
+  // set, as on the real BIOS), loads the default attribute registers and DAC colours,
+  // resets the adapter's registers, puts the cursors home. Other modes are ignored.
   void SetMode(uint8_t mode);
-  // 0Fh: current mode number.
+  // 0Fh: current mode number (kVesaModeNumber while the VESA 640 x 400 mode is set).
   uint8_t CurrentMode() const { return mode_; }
+  static constexpr uint8_t kVesaModeNumber = 0xFF;
+  // Text geometry of the current mode: columns, rows and glyph height.
+  uint8_t Columns() const;
+  uint8_t Rows() const;
+  uint8_t CellHeight() const;
   // 02h / 03h: cursor of a display page (the programs use page 0).
   void SetCursor(uint8_t page, uint8_t row, uint8_t column);
   CursorPosition GetCursor(uint8_t page) const;
@@ -53,16 +59,29 @@ class VideoBios {
   // without an EGA-class BIOS, the memory size code (0..3) with one.
   uint8_t EgaInformation(uint8_t bl);
   // 4F02h: VESA set mode. Returns AX: AL = 4Fh when supported, AH = 0 on success.
+  // Mode 100h (640 x 400, 256 colours) and the standard modes above; bit 15 keeps
+  // memory. Without a VGA the BIOS has no VESA support and AX comes back as 4F02h.
   uint16_t VesaSetMode(uint16_t mode);
 
   // The 8 x 16 code page 437 font (16 bytes per glyph, top row first).
   static const uint8_t* Glyph(uint8_t ch);
+  // The 8 x 8 font of mode 13h (8 bytes per glyph).
+  static const uint8_t* Glyph8x8(uint8_t ch);
+
+  struct ModeInfo;
 
  private:
-  void DrawGlyph(uint8_t ch, uint8_t color, bool xorMode, uint8_t row, uint8_t column);
+  void ApplyMode(const ModeInfo& info, bool clear);
+  void LoadDefaultColors(const ModeInfo& info);
+  void DrawCell(uint8_t ch, uint8_t color, uint8_t row, uint8_t column);
+  void PutTextChar(uint8_t ch, uint8_t row, uint8_t column);
+  void LineFeed(CursorPosition& cursor);
+  void ScrollUp();
+  void StoreDataArea();
 
   Machine& machine_;
   uint8_t mode_ = 0x03;
+  const ModeInfo* info_ = nullptr;
   std::array<CursorPosition, 8> cursor_{};
 };
 

@@ -24,7 +24,7 @@ Vga::Vga(Clock& clock) : clock_(clock) { ResetRegisters(false); }
 
 void Vga::ResetRegisters(bool chain4) {
   graphics_.fill(0);
-  graphics_[vgareg::kMisc] = chain4 ? 0x05 : 0x05;
+  graphics_[vgareg::kMisc] = 0x05;  // graphics, A000h 64 KiB window
   graphics_[vgareg::kColorDontCare] = 0x0F;
   graphics_[vgareg::kBitMask] = 0xFF;
   if (chain4) graphics_[vgareg::kMode] = 0x40;  // 256-colour shift mode
@@ -38,6 +38,26 @@ void Vga::ResetRegisters(bool chain4) {
 void Vga::ClearMemory() {
   planes_.fill(0);
   text_.fill(0);
+  ++changes_;
+}
+
+void Vga::FillText(uint8_t ch, uint8_t attribute) {
+  for (uint32_t i = 0; i < kTextBytes; i += 2) {
+    text_[i] = ch;
+    text_[i + 1] = attribute;
+  }
+  ++changes_;
+}
+
+void Vga::SetTextByte(uint32_t offset, uint8_t value) {
+  text_[offset % kTextBytes] = value;
+  ++changes_;
+}
+
+void Vga::SetChainedByte(uint32_t address, uint8_t value) {
+  uint32_t lane = 8 * (address & 3);
+  uint32_t& cell = planes_[(address >> 2) & 0xFFFF];
+  cell = (cell & ~(0xFFu << lane)) | (uint32_t(value) << lane);
   ++changes_;
 }
 
@@ -65,31 +85,20 @@ void Vga::Recompute() {
 
 uint8_t Vga::Read(uint16_t offset) {
   clock_.Charge(cost::kVideoRead);
-  if (chain4_) {
-    latches_ = planes_[offset >> 2];
-    return uint8_t(latches_ >> (8 * (offset & 3)));
-  }
-  latches_ = planes_[offset];
-  if (readMode_ == 0) return uint8_t(latches_ >> (8 * readPlane_));
-  // Read mode 1: a bit is set where every plane that "don't care" selects matches
+  // Chain-4 takes the plane from the low address bits and the word from the rest.
+  int plane = chain4_ ? (offset & 3) : readPlane_;
+  latches_ = planes_[chain4_ ? (offset >> 2) : offset];
+  if (readMode_ == 0) return uint8_t(latches_ >> (8 * plane));
+  // Read mode 1: a bit is set where every plane that Color Don't Care selects matches
   // the Color Compare register.
   uint32_t diff = (latches_ ^ colorCompare32_) & colorDontCare32_;
   uint8_t any = uint8_t(diff | (diff >> 8) | (diff >> 16) | (diff >> 24));
   return uint8_t(~any);
 }
 
-void Vga::Write(uint16_t offset, uint8_t value) {
-  clock_.Charge(cost::kVideoWrite);
-  ++changes_;
-  if (chain4_) {
-    int plane = offset & 3;
-    uint32_t lane = 0xFFu << (8 * plane);
-    if (mapMask32_ & lane) {
-      uint32_t& cell = planes_[offset >> 2];
-      cell = (cell & ~lane) | (uint32_t(value) << (8 * plane));
-    }
-    return;
-  }
+// The write path of the Graphics Controller: what the four planes would receive,
+// before the Map Mask decides which of them actually take it.
+uint32_t Vga::Combine(uint8_t value) const {
   uint32_t data;
   uint32_t mask = bitMask32_;
   switch (writeMode_) {
@@ -97,10 +106,8 @@ void Vga::Write(uint16_t offset, uint8_t value) {
       data = Replicate(RotateRight(value, rotate_));
       data = (data & ~enableSetReset32_) | (setReset32_ & enableSetReset32_);
       break;
-    case 1:
-      data = latches_;
-      mask = 0xFFFFFFFF;
-      break;
+    case 1:  // latches straight through: no function, no Bit Mask
+      return latches_;
     case 2:
       data = Spread(value & 0x0F);
       break;
@@ -109,17 +116,27 @@ void Vga::Write(uint16_t offset, uint8_t value) {
       mask &= Replicate(RotateRight(value, rotate_));
       break;
   }
-  if (writeMode_ != 1) {
-    switch (function_) {
-      case 1: data &= latches_; break;
-      case 2: data |= latches_; break;
-      case 3: data ^= latches_; break;
-      default: break;
-    }
+  switch (function_) {
+    case 1: data &= latches_; break;
+    case 2: data |= latches_; break;
+    case 3: data ^= latches_; break;
+    default: break;
   }
-  data = (data & mask) | (latches_ & ~mask);
-  uint32_t& cell = planes_[offset];
-  cell = (cell & ~mapMask32_) | (data & mapMask32_);
+  return (data & mask) | (latches_ & ~mask);
+}
+
+void Vga::Write(uint16_t offset, uint8_t value) {
+  clock_.Charge(cost::kVideoWrite);
+  ++changes_;
+  uint32_t data = Combine(value);
+  uint32_t planes = mapMask32_;
+  uint32_t index = offset;
+  if (chain4_) {
+    planes &= 0xFFu << (8 * (offset & 3));
+    index = offset >> 2;
+  }
+  uint32_t& cell = planes_[index];
+  cell = (cell & ~planes) | (data & planes);
 }
 
 uint8_t Vga::ReadText(uint16_t offset) {
@@ -145,8 +162,14 @@ void Vga::WriteGraphics(uint8_t index, uint8_t value) {
   Recompute();
 }
 
-void Vga::SetAttributePalette(uint8_t i, uint8_t value) {
-  attributePalette_[i & 15] = value & 0x3F;
+void Vga::SetAttributePalette(uint8_t i, uint8_t value) { SetAttributeRegister(i & 15, value); }
+
+void Vga::SetAttributeRegister(uint8_t i, uint8_t value) {
+  // Only the bits that exist in each register are kept.
+  static constexpr std::array<uint8_t, kAttributeRegisters - 16> kWidths = {0xEF, 0xFF, 0x3F,
+                                                                            0x0F, 0x0F};
+  if (i >= kAttributeRegisters) return;
+  attribute_[i] = value & (i < 16 ? 0x3F : kWidths[i - 16]);
   ++changes_;
 }
 
@@ -199,10 +222,11 @@ void Vga::Out(uint16_t port, uint8_t value) {
       }
       break;
     case vgareg::kAttributePort:
+      // One port for index and data; a read of 3DAh puts the flip-flop back to index.
       if (!attributeFlipFlop_) {
-        attributeIndex_ = value & 0x1F;
-      } else if (attributeIndex_ < 16) {
-        SetAttributePalette(attributeIndex_, value);
+        attributeIndex_ = value & 0x3F;
+      } else {
+        SetAttributeRegister(attributeIndex_ & 0x1F, value);
       }
       attributeFlipFlop_ = !attributeFlipFlop_;
       break;
@@ -217,6 +241,8 @@ uint8_t Vga::In(uint16_t port) {
     case vgareg::kSequencerData: return sequencer_[sequencerIndex_ & 7];
     case vgareg::kGraphicsIndex: return graphicsIndex_;
     case vgareg::kGraphicsData: return graphics_[graphicsIndex_ & 15];
+    case vgareg::kAttributePort: return attributeIndex_;
+    case vgareg::kAttributeData: return AttributeRegister(attributeIndex_ & 0x1F);
     case vgareg::kDacWriteIndex: return dacWriteIndex_;
     case vgareg::kDacData: {
       const DacColor& c = dac_[dacReadIndex_];
@@ -228,8 +254,11 @@ uint8_t Vga::In(uint16_t port) {
       return v;
     }
     case vgareg::kInputStatus1:
+      // Retrace and display-enable bits alternate so a program waiting for either
+      // sees it come.
       attributeFlipFlop_ = false;
-      return 0;
+      retraceToggle_ ^= 0x09;
+      return retraceToggle_;
     default: return 0xFF;
   }
 }

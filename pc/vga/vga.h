@@ -28,8 +28,11 @@ constexpr uint8_t kSetReset = 0, kEnableSetReset = 1, kColorCompare = 2, kDataRo
                   kReadMapSelect = 4, kMode = 5, kMisc = 6, kColorDontCare = 7, kBitMask = 8;
 // Sequencer indexes (port 3C4h/3C5h).
 constexpr uint8_t kMapMask = 2, kMemoryMode = 4;
+// Attribute Controller indexes above the 16 palette registers (port 3C0h/3C1h).
+constexpr uint8_t kAttrModeControl = 0x10, kAttrOverscan = 0x11, kAttrColorPlaneEnable = 0x12,
+                  kAttrPanning = 0x13, kAttrColorSelect = 0x14;
 // Ports.
-constexpr uint16_t kAttributePort = 0x3C0, kSequencerIndex = 0x3C4, kSequencerData = 0x3C5,
+constexpr uint16_t kAttributePort = 0x3C0, kAttributeData = 0x3C1, kSequencerIndex = 0x3C4, kSequencerData = 0x3C5,
                    kDacReadIndex = 0x3C7, kDacWriteIndex = 0x3C8, kDacData = 0x3C9,
                    kGraphicsIndex = 0x3CE, kGraphicsData = 0x3CF, kInputStatus1 = 0x3DA;
 }  // namespace vgareg
@@ -43,6 +46,7 @@ class Vga {
  public:
   static constexpr uint32_t kPlaneBytes = 65536;
   static constexpr uint32_t kTextBytes = 32768;
+  static constexpr uint8_t kAttributeRegisters = 0x15;
 
   explicit Vga(Clock& clock);
 
@@ -64,8 +68,12 @@ class Vga {
   uint8_t Sequencer(uint8_t index) const { return sequencer_[index & 7]; }
 
   // --- Attribute Controller palette and DAC (the BIOS uses these directly) --------
-  uint8_t AttributePalette(uint8_t i) const { return attributePalette_[i & 15]; }
+  uint8_t AttributePalette(uint8_t i) const { return attribute_[i & 15]; }
   void SetAttributePalette(uint8_t i, uint8_t value);
+  // All Attribute Controller registers, 00h..14h (mode control, overscan, colour plane
+  // enable, panning, colour select above the palette); other indexes read 0.
+  uint8_t AttributeRegister(uint8_t i) const { return i < kAttributeRegisters ? attribute_[i] : 0; }
+  void SetAttributeRegister(uint8_t i, uint8_t value);
   DacColor Dac(uint8_t i) const { return dac_[i]; }
   void SetDac(uint8_t i, DacColor c);
 
@@ -75,6 +83,8 @@ class Vga {
   // Register state that mode 12h starts with (and every graphics routine leaves).
   void ResetRegisters(bool chain4);
   void ClearMemory();
+  // Fills text memory with one character and attribute (the mode 03h clear: 20h, 07h).
+  void FillText(uint8_t ch, uint8_t attribute);
   // True when the Graphics Controller and Sequencer are in their mode 12h state.
   bool RegistersInDefaultState() const;
 
@@ -85,6 +95,15 @@ class Vga {
   void SetPlaneByte(int plane, uint32_t offset, uint8_t value);
   uint32_t Latches() const { return latches_; }
   uint8_t TextByte(uint32_t offset) const { return text_[offset % kTextBytes]; }
+  void SetTextByte(uint32_t offset, uint8_t value);
+  // The planes as 32-bit words, byte lane p = plane p (for the frame composer).
+  const uint32_t* PlaneWords() const { return planes_.data(); }
+  // Display memory as the CRT reads it in the chained 256-colour modes: linear address
+  // a is byte a & 3 of word a >> 2, so processor offset o at A000h is linear address o.
+  uint8_t ChainedByte(uint32_t address) const {
+    return uint8_t(planes_[(address >> 2) & 0xFFFF] >> (8 * (address & 3)));
+  }
+  void SetChainedByte(uint32_t address, uint8_t value);
   // Colour index of a mode 12h pixel, straight from the planes.
   uint8_t PixelAt(int x, int y) const;
   // Counts every change that can alter what is shown; hosts compare it between frames.
@@ -92,6 +111,7 @@ class Vga {
 
  private:
   void Recompute();
+  uint32_t Combine(uint8_t value) const;
 
   Clock& clock_;
   std::array<uint32_t, kPlaneBytes> planes_{};  // byte lane p = plane p
@@ -102,9 +122,10 @@ class Vga {
   std::array<uint8_t, 8> sequencer_{};
   uint8_t graphicsIndex_ = 0, sequencerIndex_ = 0;
 
-  std::array<uint8_t, 16> attributePalette_{};
+  std::array<uint8_t, kAttributeRegisters> attribute_{};
   uint8_t attributeIndex_ = 0;
   bool attributeFlipFlop_ = false;
+  uint8_t retraceToggle_ = 0;
 
   std::array<DacColor, 256> dac_{};
   uint8_t dacWriteIndex_ = 0, dacReadIndex_ = 0, dacWritePhase_ = 0, dacReadPhase_ = 0;

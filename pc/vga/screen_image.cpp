@@ -1,0 +1,145 @@
+#include "pc/vga/screen_image.h"
+
+#include <png.h>
+
+#include <array>
+
+#include "pc/bios/video_bios.h"
+
+namespace pc {
+namespace {
+
+constexpr uint32_t Rgba(const DacColor& c) {
+  return uint32_t(Widen6(c.red)) | uint32_t(Widen6(c.green)) << 8 |
+         uint32_t(Widen6(c.blue)) << 16 | 0xFF000000u;
+}
+
+// Byte b of a plane spread to one byte per pixel, leftmost pixel (bit 7) in byte 0:
+// four of these, shifted by the plane number and ORed, give eight colour indexes.
+constexpr std::array<uint64_t, 256> MakeSpread() {
+  std::array<uint64_t, 256> t{};
+  for (int v = 0; v < 256; ++v)
+    for (int bit = 0; bit < 8; ++bit)
+      if (v & (0x80 >> bit)) t[v] |= uint64_t(1) << (8 * bit);
+  return t;
+}
+constexpr std::array<uint64_t, 256> kSpread = MakeSpread();
+
+// The 16 colours as the Attribute Controller passes them to the DAC, once per frame.
+std::array<uint32_t, 16> SixteenColors(const Vga& vga) {
+  const uint8_t planeEnable = vga.AttributeRegister(vgareg::kAttrColorPlaneEnable) & 0x0F;
+  const uint8_t modeControl = vga.AttributeRegister(vgareg::kAttrModeControl);
+  const uint8_t colorSelect = vga.AttributeRegister(vgareg::kAttrColorSelect);
+  std::array<uint32_t, 16> lut{};
+  for (int i = 0; i < 16; ++i) {
+    uint8_t palette = vga.AttributePalette(uint8_t(i & planeEnable));
+    // Bits 7-6 of the DAC index come from Color Select; bits 5-4 too when mode
+    // control bit 7 asks for it.
+    uint8_t index = (modeControl & 0x80)
+                        ? uint8_t(((colorSelect & 0x0F) << 4) | (palette & 0x0F))
+                        : uint8_t(((colorSelect & 0x0C) << 4) | (palette & 0x3F));
+    lut[i] = Rgba(vga.Dac(index));
+  }
+  return lut;
+}
+
+void ComposePlanar(const Vga& vga, ScreenImage& image) {
+  const std::array<uint32_t, 16> lut = SixteenColors(vga);
+  const uint32_t* words = vga.PlaneWords();
+  uint32_t* out = image.pixels.data();
+  for (uint32_t offset = 0; offset < 80 * 480; ++offset, out += 8) {
+    uint32_t w = words[offset];
+    uint64_t indexes = kSpread[w & 0xFF] | kSpread[(w >> 8) & 0xFF] << 1 |
+                       kSpread[(w >> 16) & 0xFF] << 2 | kSpread[w >> 24] << 3;
+    for (int k = 0; k < 8; ++k) out[k] = lut[(indexes >> (8 * k)) & 0x0F];
+  }
+}
+
+void ComposeText(const Vga& vga, ScreenImage& image) {
+  const std::array<uint32_t, 16> lut = SixteenColors(vga);
+  // With blinking enabled bit 7 of the attribute blinks instead of brightening the
+  // background; a still picture shows the character.
+  const bool blink = (vga.AttributeRegister(vgareg::kAttrModeControl) & 0x08) != 0;
+  for (int row = 0; row < 25; ++row) {
+    for (int column = 0; column < 80; ++column) {
+      uint32_t offset = uint32_t(row * 80 + column) * 2;
+      const uint8_t* glyph = VideoBios::Glyph(vga.TextByte(offset));
+      uint8_t attribute = vga.TextByte(offset + 1);
+      uint32_t fg = lut[attribute & 0x0F];
+      uint32_t bg = lut[(attribute >> 4) & (blink ? 0x07 : 0x0F)];
+      uint32_t* out = image.pixels.data() + row * 16 * 640 + column * 8;
+      for (int r = 0; r < 16; ++r, out += 640)
+        for (int b = 0; b < 8; ++b) out[b] = (glyph[r] & (0x80 >> b)) ? fg : bg;
+    }
+  }
+}
+
+void ComposeChained(const Vga& vga, ScreenImage& image) {
+  std::array<uint32_t, 256> lut;
+  for (int i = 0; i < 256; ++i) lut[i] = Rgba(vga.Dac(uint8_t(i)));
+  const uint32_t count = uint32_t(image.width) * uint32_t(image.height);
+  for (uint32_t a = 0; a < count; ++a) image.pixels[a] = lut[vga.ChainedByte(a)];
+}
+
+}  // namespace
+
+void ComposeFrame(const Vga& vga, ScreenImage& image) {
+  int width = 640, height = 480;
+  switch (vga.Display()) {
+    case DisplayKind::Text80x25: height = 400; break;
+    case DisplayKind::Planar640x480: break;
+    case DisplayKind::Chained320x200: width = 320, height = 200; break;
+    case DisplayKind::Chained640x400: height = 400; break;
+  }
+  image.width = width;
+  image.height = height;
+  image.pixels.resize(size_t(width) * height);
+  switch (vga.Display()) {
+    case DisplayKind::Text80x25: ComposeText(vga, image); break;
+    case DisplayKind::Planar640x480: ComposePlanar(vga, image); break;
+    default: ComposeChained(vga, image); break;
+  }
+}
+
+ScreenImage ComposeFrame(const Vga& vga) {
+  ScreenImage image;
+  ComposeFrame(vga, image);
+  return image;
+}
+
+bool WritePng(const ScreenImage& image, const std::string& path, std::string* error) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = uint32_t(image.width);
+  png.height = uint32_t(image.height);
+  png.format = PNG_FORMAT_RGBA;
+  if (image.pixels.size() != size_t(image.width) * image.height ||
+      !png_image_write_to_file(&png, path.c_str(), 0, image.pixels.data(), 0, nullptr)) {
+    if (error) *error = path + ": " + (png.message[0] ? png.message : "bad image size");
+    png_image_free(&png);
+    return false;
+  }
+  return true;
+}
+
+bool ReadPng(const std::string& path, ScreenImage& image, std::string* error) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, path.c_str())) {
+    if (error) *error = path + ": " + png.message;
+    png_image_free(&png);
+    return false;
+  }
+  png.format = PNG_FORMAT_RGBA;
+  image.width = int(png.width);
+  image.height = int(png.height);
+  image.pixels.assign(size_t(png.width) * png.height, 0);
+  if (!png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr)) {
+    if (error) *error = path + ": " + png.message;
+    png_image_free(&png);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace pc
