@@ -1,0 +1,251 @@
+// The adapter model against the real VGA's write and read paths: latches, the four
+// functions and the rotate, Enable Set/Reset, Bit Mask, Map Mask, read modes, write
+// modes 1-3, chain-4, and the DAC and attribute ports.
+#include "pc/vga/vga.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "pc/core/costs.h"
+
+namespace pc {
+namespace {
+
+using Planes = std::array<uint8_t, 4>;
+
+class VgaTest : public ::testing::Test {
+ protected:
+  // Puts one byte per plane at `offset` without going through the write path.
+  void Put(uint16_t offset, Planes bytes) {
+    for (int p = 0; p < 4; ++p) vga.SetPlaneByte(p, offset, bytes[p]);
+  }
+  Planes Get(uint16_t offset) const {
+    Planes r;
+    for (int p = 0; p < 4; ++p) r[p] = vga.PlaneByte(p, offset);
+    return r;
+  }
+  // Loads the latches from offset 0, then writes `value` to offset 1, whose own old
+  // contents (all 5Ah) must not leak into the result: only the latches count.
+  Planes WriteThroughLatches(Planes latches, uint8_t value) {
+    Put(0, latches);
+    Put(1, {0x5A, 0x5A, 0x5A, 0x5A});
+    vga.Read(0);
+    vga.Write(1, value);
+    return Get(1);
+  }
+
+  Clock clock;
+  Vga vga{clock};
+};
+
+constexpr Planes kLatches = {0x0F, 0x33, 0x55, 0xFF};
+
+struct FunctionCase {
+  const char* name;
+  uint8_t dataRotate;  // function in bits 3-4, rotate count in bits 0-2
+  uint8_t value;
+  Planes expected;
+};
+
+TEST_F(VgaTest, WriteMode0CombinesRotatedValueWithLatchesThroughFunction) {
+  const FunctionCase cases[] = {
+      {"replace", 0x00, 0xF0, {0xF0, 0xF0, 0xF0, 0xF0}},
+      {"and", 0x08, 0xF0, {0x00, 0x30, 0x50, 0xF0}},
+      {"or", 0x10, 0xF0, {0xFF, 0xF3, 0xF5, 0xFF}},
+      {"xor", 0x18, 0xF0, {0xFF, 0xC3, 0xA5, 0x0F}},
+      {"replace rotate 1", 0x01, 0x01, {0x80, 0x80, 0x80, 0x80}},
+      {"replace rotate 4", 0x04, 0x0F, {0xF0, 0xF0, 0xF0, 0xF0}},
+      {"xor rotate 3", 0x1B, 0x81, {0x3F, 0x03, 0x65, 0xCF}},
+      {"and rotate 7", 0x0F, 0x80, {0x01, 0x01, 0x01, 0x01}},
+  };
+  for (const FunctionCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    vga.WriteGraphics(vgareg::kDataRotate, c.dataRotate);
+    EXPECT_EQ(WriteThroughLatches(kLatches, c.value), c.expected);
+  }
+}
+
+TEST_F(VgaTest, BitMaskKeepsLatchBitsNotTheDestinationsOwnBits) {
+  vga.WriteGraphics(vgareg::kBitMask, 0x0F);
+  EXPECT_EQ(WriteThroughLatches({0xAA, 0x00, 0xFF, 0x3C}, 0xFF),
+            (Planes{0xAF, 0x0F, 0xFF, 0x3F}));
+  // Through the ports, as OUT 3CEh / 3CFh.
+  vga.Out(vgareg::kGraphicsIndex, vgareg::kBitMask);
+  vga.Out(vgareg::kGraphicsData, 0x80);
+  EXPECT_EQ(vga.In(vgareg::kGraphicsData), 0x80);
+  EXPECT_EQ(WriteThroughLatches({0x00, 0x7F, 0xFF, 0x01}, 0xFF),
+            (Planes{0x80, 0xFF, 0xFF, 0x81}));
+}
+
+TEST_F(VgaTest, EnableSetResetReplacesTheValueOnlyInEnabledPlanes) {
+  vga.WriteGraphics(vgareg::kSetReset, 0x01);        // plane 0 set, plane 2 reset
+  vga.WriteGraphics(vgareg::kEnableSetReset, 0x05);  // planes 0 and 2 take Set/Reset
+  EXPECT_EQ(WriteThroughLatches(kLatches, 0x3C), (Planes{0xFF, 0x3C, 0x00, 0x3C}));
+  // With XOR and a bit mask, as the line drawer uses it: colour 6 XORed on bit 7.
+  vga.WriteGraphics(vgareg::kSetReset, 0x06);
+  vga.WriteGraphics(vgareg::kEnableSetReset, 0x0F);
+  vga.WriteGraphics(vgareg::kDataRotate, 0x18);
+  vga.WriteGraphics(vgareg::kBitMask, 0x80);
+  EXPECT_EQ(WriteThroughLatches(kLatches, 0x00), (Planes{0x0F, 0xB3, 0xD5, 0xFF}));
+}
+
+TEST_F(VgaTest, MapMaskChoosesThePlanesAWriteReaches) {
+  const struct {
+    uint8_t mapMask;
+    Planes expected;
+  } cases[] = {
+      {0x0F, {0xC3, 0xC3, 0xC3, 0xC3}},
+      {0x0A, {0x11, 0xC3, 0x44, 0xC3}},
+      {0x01, {0xC3, 0x22, 0x44, 0x88}},
+      {0x00, {0x11, 0x22, 0x44, 0x88}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.mapMask));
+    Put(7, {0x11, 0x22, 0x44, 0x88});
+    vga.Out(vgareg::kSequencerIndex, vgareg::kMapMask);
+    vga.Out(vgareg::kSequencerData, c.mapMask);
+    vga.Read(7);
+    vga.Write(7, 0xC3);
+    EXPECT_EQ(Get(7), c.expected);
+  }
+}
+
+TEST_F(VgaTest, ReadMode0ReturnsTheSelectedPlaneAndLoadsAllLatches) {
+  Put(100, {0x11, 0x22, 0x44, 0x88});
+  for (int p = 0; p < 4; ++p) {
+    vga.WriteGraphics(vgareg::kReadMapSelect, uint8_t(p));
+    EXPECT_EQ(vga.Read(100), 0x11 << p);
+    EXPECT_EQ(vga.Latches(), 0x88442211u);
+  }
+}
+
+// Eight pixels of colours 0..7, left to right, for the colour compare cases.
+constexpr Planes kColors0To7 = {0x55, 0x33, 0x0F, 0x00};
+
+TEST_F(VgaTest, ReadMode1ComparesColoursInTheCaredPlanes) {
+  const struct {
+    uint8_t compare, dontCare, expected;
+  } cases[] = {
+      {5, 0x0F, 0x04},  // only pixel 5 has colour 5
+      {0, 0x0F, 0x80},  // only pixel 0 is black
+      {8, 0x0F, 0x00},  // no pixel uses plane 3
+      {1, 0x01, 0x55},  // plane 0 only: every odd colour
+      {0, 0x00, 0xFF},  // nothing cared about: all match
+      {6, 0x06, 0x03},  // planes 1 and 2: colours 6 and 7
+  };
+  Put(3, kColors0To7);
+  vga.WriteGraphics(vgareg::kMode, 0x08);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.compare) << "/" << int(c.dontCare));
+    vga.WriteGraphics(vgareg::kColorCompare, c.compare);
+    vga.WriteGraphics(vgareg::kColorDontCare, c.dontCare);
+    EXPECT_EQ(vga.Read(3), c.expected);
+  }
+}
+
+TEST_F(VgaTest, WriteMode1CopiesLatchesIgnoringValueFunctionAndBitMask) {
+  vga.WriteGraphics(vgareg::kMode, 0x01);
+  vga.WriteGraphics(vgareg::kBitMask, 0x0F);
+  vga.WriteGraphics(vgareg::kDataRotate, 0x18);
+  EXPECT_EQ(WriteThroughLatches(kLatches, 0x00), kLatches);
+  vga.WriteSequencer(vgareg::kMapMask, 0x03);  // but the Map Mask still applies
+  EXPECT_EQ(WriteThroughLatches(kLatches, 0x00), (Planes{0x0F, 0x33, 0x5A, 0x5A}));
+}
+
+TEST_F(VgaTest, WriteMode2SpreadsTheColourUnderTheBitMask) {
+  vga.WriteGraphics(vgareg::kMode, 0x02);
+  vga.WriteGraphics(vgareg::kBitMask, 0x81);
+  // Colour 0Ah into pixels 0 and 7; the others keep the latched colours 0..7.
+  EXPECT_EQ(WriteThroughLatches(kColors0To7, 0x0A), (Planes{0x54, 0xB3, 0x0E, 0x81}));
+  // The function applies too: XOR colour 3 onto pixel 0 (colour 0) and 7 (colour 7).
+  vga.WriteGraphics(vgareg::kDataRotate, 0x18);
+  EXPECT_EQ(WriteThroughLatches(kColors0To7, 0x03), (Planes{0xD4, 0xB2, 0x0F, 0x00}));
+}
+
+TEST_F(VgaTest, WriteMode3UsesSetResetWithValueAndBitMaskAsMask) {
+  vga.WriteGraphics(vgareg::kMode, 0x03);
+  vga.WriteGraphics(vgareg::kSetReset, 0x0C);
+  vga.WriteGraphics(vgareg::kEnableSetReset, 0x00);  // ignored in write mode 3
+  vga.WriteGraphics(vgareg::kBitMask, 0xF0);
+  // Mask = 3Ch AND F0h = 30h: pixels 2 and 3 become colour 0Ch.
+  EXPECT_EQ(WriteThroughLatches(kColors0To7, 0x3C), (Planes{0x45, 0x03, 0x3F, 0x30}));
+  // The value is rotated first: 0Fh rotated by 4 is F0h.
+  vga.WriteGraphics(vgareg::kDataRotate, 0x04);
+  EXPECT_EQ(WriteThroughLatches(kColors0To7, 0x0F), (Planes{0x05, 0x03, 0xFF, 0xF0}));
+}
+
+TEST_F(VgaTest, Chain4AddressesPlaneByTheLowBitsAndHonoursMapMask) {
+  vga.ResetRegisters(true);
+  for (uint16_t a = 0; a < 8; ++a) vga.Write(a, uint8_t(0x10 + a));
+  for (uint16_t a = 0; a < 8; ++a) {
+    EXPECT_EQ(vga.ChainedByte(a), 0x10 + a);
+    EXPECT_EQ(vga.PlaneByte(a & 3, a >> 2), 0x10 + a);
+    EXPECT_EQ(vga.Read(a), 0x10 + a);
+  }
+  vga.WriteSequencer(vgareg::kMapMask, 0x01);
+  vga.Write(4, 0xEE);  // plane 0: written
+  vga.Write(5, 0xEE);  // plane 1: masked off
+  EXPECT_EQ(vga.ChainedByte(4), 0xEE);
+  EXPECT_EQ(vga.ChainedByte(5), 0x15);
+  EXPECT_EQ(vga.ChainedByte(0xFFFF), 0);
+}
+
+TEST_F(VgaTest, DacPortsAutoIncrementAndKeepSixBits) {
+  vga.Out(vgareg::kDacWriteIndex, 0xFF);
+  const uint8_t values[] = {1, 2, 3, 0xFF, 0x40, 0x3F};
+  for (uint8_t v : values) vga.Out(vgareg::kDacData, v);
+  EXPECT_EQ(vga.Dac(0xFF), (DacColor{1, 2, 3}));
+  EXPECT_EQ(vga.Dac(0x00), (DacColor{63, 0, 63}));  // index wrapped to 0
+  vga.Out(vgareg::kDacReadIndex, 0xFF);
+  uint8_t read[6];
+  for (uint8_t& r : read) r = vga.In(vgareg::kDacData);
+  EXPECT_EQ((std::array<uint8_t, 6>{read[0], read[1], read[2], read[3], read[4], read[5]}),
+            (std::array<uint8_t, 6>{1, 2, 3, 63, 0, 63}));
+  // A new write index restarts the red, green, blue sequence.
+  vga.Out(vgareg::kDacWriteIndex, 9);
+  vga.Out(vgareg::kDacData, 7);
+  vga.Out(vgareg::kDacWriteIndex, 9);
+  for (uint8_t v : {4, 5, 6}) vga.Out(vgareg::kDacData, v);
+  EXPECT_EQ(vga.Dac(9), (DacColor{4, 5, 6}));
+}
+
+TEST_F(VgaTest, AttributePortAlternatesIndexAndDataUntilStatusReadResetsIt) {
+  vga.In(vgareg::kInputStatus1);
+  vga.Out(vgareg::kAttributePort, 0x05);
+  vga.Out(vgareg::kAttributePort, 0x2A);
+  EXPECT_EQ(vga.AttributePalette(5), 0x2A);
+  vga.Out(vgareg::kAttributePort, 0x26);  // index again (with the address-source bit)
+  vga.Out(vgareg::kAttributePort, 0x11);
+  EXPECT_EQ(vga.AttributePalette(6), 0x11);
+  EXPECT_EQ(vga.In(vgareg::kAttributeData), 0x11);
+  // Index written, then a status read: the next byte is an index, not data.
+  vga.Out(vgareg::kAttributePort, 0x07);
+  vga.In(vgareg::kInputStatus1);
+  vga.Out(vgareg::kAttributePort, 0x08);
+  vga.Out(vgareg::kAttributePort, 0x3F);
+  EXPECT_EQ(vga.AttributePalette(7), 0x00);
+  EXPECT_EQ(vga.AttributePalette(8), 0x3F);
+  // Registers above the palette: colour plane enable.
+  vga.Out(vgareg::kAttributePort, 0x32);
+  vga.Out(vgareg::kAttributePort, 0x07);
+  EXPECT_EQ(vga.AttributeRegister(vgareg::kAttrColorPlaneEnable), 0x07);
+}
+
+TEST_F(VgaTest, ResetRegistersRestoresMode12hStateAndAccessesChargeTheClock) {
+  vga.WriteGraphics(vgareg::kSetReset, 3);
+  vga.WriteGraphics(vgareg::kBitMask, 1);
+  vga.WriteGraphics(vgareg::kMode, 2);
+  vga.WriteSequencer(vgareg::kMapMask, 4);
+  EXPECT_FALSE(vga.RegistersInDefaultState());
+  vga.ResetRegisters(false);
+  EXPECT_TRUE(vga.RegistersInDefaultState());
+  uint64_t before = clock.Now();
+  vga.Read(0);
+  vga.Write(0, 1);
+  vga.Out(vgareg::kGraphicsIndex, 0);
+  EXPECT_EQ(clock.Now() - before, cost::kVideoRead + cost::kVideoWrite + cost::kPortWrite);
+}
+
+}  // namespace
+}  // namespace pc
