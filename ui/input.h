@@ -28,6 +28,10 @@ struct Input {
   HitTable* current = nullptr;
 };
 
+// The button bits of a press: the left button alone. Left and right together, or any
+// other combination, is not a press.
+constexpr uint16_t kLeftAlone = 1;
+
 // Mouse driver calls.
 uint16_t ResetMouse(Input& in);  // FFFFh when a driver is installed
 void ShowPointer(Input& in);
@@ -40,7 +44,7 @@ void FreePointer(Input& in);     // the whole screen
 // Keyboard and button state.
 void FlushKeyboard(Input& in);
 bool LeftButtonHeld(Input& in);  // flushes the keyboard; true for the left button alone
-bool InDrawingArea(int16_t x, int16_t y);
+bool InDrawingArea(int16_t x, int16_t y);  // y < 424 and x >= 56
 
 // Buttons.
 void SelectHitTable(Input& in, HitTable& table);

@@ -1,0 +1,12 @@
+#pragma once
+// The paint program's built-in pictures, generated at build time from the sources in
+// this folder.
+#include "graphics/plane_picture.h"
+
+namespace artwork {
+
+extern const gfx::PlanePicture titlePicture;   // 504 x 210 at byte column 10, row 135
+extern const gfx::PlanePicture painterIcon;    // 40 x 35 at 0, 0
+extern const gfx::PlanePicture tombstoneIcon;  // 40 x 40 at 0, 249
+
+}  // namespace artwork

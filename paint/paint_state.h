@@ -1,0 +1,39 @@
+#pragma once
+// The one state object of a palvoro run: the graphics context, the input layer, the
+// editor and start-up state, the hit tables and the tool table. Every screen and tool
+// takes it by reference; nothing lives in globals.
+#include "files/file_state.h"
+#include "graphics/context.h"
+#include "paint/editor.h"
+#include "paint/startup_state.h"
+#include "pc/core/machine.h"
+#include "ui/input.h"
+
+namespace paint {
+
+// The title menu's four picture buttons: draw, stop, load, save.
+enum class MenuButton : int16_t { Draw, Stop, Load, Save };
+
+struct HitTables {
+  HitTables();
+  ui::HitTable menuButtons;    // 4 fixed rectangles
+  ui::HitTable editorButtons;  // 16 palette buttons (filled while drawn), 10 tool buttons
+};
+
+struct PaintState {
+  explicit PaintState(pc::Machine& machine);
+  PaintState(const PaintState&) = delete;
+  PaintState& operator=(const PaintState&) = delete;
+
+  pc::Machine& machine;
+  gfx::Graphics graphics;
+  ui::Input input;
+  gfx::PlaneTable planeTable{};  // plane 3, 2, 1, 0, as start-up allocated them
+  StartupState startup;
+  EditorState editor;
+  HitTables hits;
+  files::FileState files;  // name buffer, critical-error flag, reader destination, ...
+  ToolTable toolTable{};
+};
+
+}  // namespace paint

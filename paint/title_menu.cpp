@@ -1,0 +1,72 @@
+// The title menu and its loop.
+#include "paint/title_menu.h"
+
+#include "artwork/artwork.h"
+#include "graphics/plane_buffers.h"
+#include "graphics/plane_picture.h"
+#include "graphics/primitives.h"
+#include "paint/editor.h"
+
+namespace paint {
+
+namespace {
+
+constexpr uint8_t kBackdropColor = 3;
+constexpr uint8_t kEscape = 0x1B;
+// Draw clears the whole picture to colour 15: every plane byte FFh.
+constexpr uint8_t kWhitePlaneByte = 0xFF;
+constexpr uint16_t kPlaneBytes = 38400;
+
+}  // namespace
+
+Screen EnterTitleMenu(PaintState& state) {
+  BuildEditorFrame(state);
+  ShowTitleFace(state);
+  return RunMenuLoop(state);
+}
+
+void ShowTitleFace(PaintState& state) {
+  gfx::Graphics& g = state.graphics;
+  ui::ShowPointer(state.input);
+  state.editor.currentTool = ToolId::Line;
+  ui::HidePointer(state.input);
+  g.shape.boxX1 = kDrawingLeft;
+  g.shape.boxY1 = kDrawingTop;
+  g.shape.boxX2 = kDrawingRight;
+  g.shape.boxY2 = kDrawingBottom;
+  g.shape.fillColor = g.shape.lineColor = g.shape.shadeColor = kBackdropColor;
+  gfx::DrawBox(g);
+  gfx::DrawPicture(g, artwork::titlePicture);
+  ui::ShowPointer(state.input);
+  ui::SelectHitTable(state.input, state.hits.menuButtons);
+}
+
+Screen RunMenuLoop(PaintState& state) {
+  ui::Input& in = state.input;
+  pc::KeyboardBios& keyboard = state.machine.keyboard;
+  for (;;) {
+    ui::ShowPointer(in);
+    // One key per pass; only Escape counts, and it keeps the picture as it is.
+    if (keyboard.KeyWaiting() && keyboard.ReadKey().character == kEscape) return Screen::Editor;
+    ui::HitTest(in);
+    const int16_t hit = in.current->result;
+    if (hit < 0) continue;
+    ui::DrawSunkenFrame(in, hit);
+    while (ui::LeftButtonHeld(in)) {
+    }
+    ui::DrawRaisedFrame(in, hit);
+    switch (MenuButton(hit)) {
+      case MenuButton::Draw:
+        gfx::ClearPlaneBuffers(state.graphics, kWhitePlaneByte, kPlaneBytes);
+        return Screen::Editor;
+      case MenuButton::Stop:
+        return Screen::Exit;
+      case MenuButton::Load:
+        return Screen::Load;
+      case MenuButton::Save:
+        return Screen::Save;
+    }
+  }
+}
+
+}  // namespace paint
