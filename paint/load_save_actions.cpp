@@ -1,0 +1,70 @@
+#include "paint/load_save_actions.h"
+
+#include <array>
+
+#include "files/dialog_drawing.h"
+#include "files/file_browser.h"
+#include "files/file_name_entry.h"
+#include "files/ilbm_reader.h"
+#include "files/ilbm_writer.h"
+
+namespace paint {
+
+namespace {
+
+constexpr std::array<const char*, 6> kLoadErrorMessages = {
+    "Kan bestand niet openen!",
+    "Te weinig geheugen om bestand te openen",
+    "Sorry, dit bestand is te groot!",
+    "Dit is geen LBM-bestand!",
+    "Sorry, dit is een gekomprimeerd LBM-bestand!",
+    "Sorry, dit is geen 16-kleuren LBM-bestand!",
+};
+constexpr const char* kPressAKey = "Druk op een toets om verder te gaan!";
+constexpr files::BoxRect kPanelInterior = {201, 177, 578, 335};
+constexpr uint8_t kMessageColumn = 26, kMessageRow = 12, kPressRow = 14;
+constexpr files::ClearFirst kClearToWhite = {true, 0xFF};
+
+const char* LoadErrorMessage(files::LoadStatus status) {
+  size_t index = size_t(status);
+  return kLoadErrorMessages[index < kLoadErrorMessages.size() ? index
+                                                              : kLoadErrorMessages.size() - 1];
+}
+
+// The refusal in the browser's message panel, which is still on the screen.
+void LoadErrorBox(ui::Input& in, files::LoadStatus status) {
+  ui::HidePointer(in);
+  files::DrawLookBox(in.g, kPanelInterior, files::kFlatGrey);
+  files::TextAt(in.g, kMessageColumn, kMessageRow, LoadErrorMessage(status));
+  files::TextAt(in.g, kMessageColumn, kPressRow, kPressAKey);
+  ui::ShowPointer(in);
+  in.g.machine.keyboard.ReadKey();
+}
+
+}  // namespace
+
+ActionResult LoadAction(ui::Input& in, files::FileState& files, uint8_t driveCount,
+                        ui::HitTable& menuButtons) {
+  ui::HidePointer(in);
+  for (;;) {
+    if (files::BrowseForPicture(in, files, driveCount, menuButtons) ==
+        files::BrowseResult::Cancelled) {
+      return ActionResult::BackToMenu;
+    }
+    files::LoadResult result =
+        files::LoadIlbm(in.g.machine, files.loadTarget, files.fileNameBuffer.data(), kClearToWhite);
+    if (result.success) return ActionResult::OpenEditor;
+    LoadErrorBox(in, result.status);
+  }
+}
+
+ActionResult SaveAction(ui::Input& in, files::FileState& files) {
+  ui::HidePointer(in);
+  if (files::EnterFileName(in.g, files) == files::EntryResult::Cancelled) {
+    return ActionResult::BackToMenu;
+  }
+  files::SavePicture(in, files);
+  return ActionResult::OpenEditor;
+}
+
+}  // namespace paint
