@@ -1,0 +1,141 @@
+#include "pc/hosts/host_options.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+namespace pc {
+
+namespace {
+
+constexpr int kMaxScale = 16;
+
+// "L=DIR" or "L=DIR:ro"; a leading "~/" is the home folder, as a shell would give it.
+bool ParseDrive(const std::string& value, DriveMount& mount, std::string& error) {
+  if (value.size() < 3 || value[1] != '=' || !std::isalpha(static_cast<unsigned char>(value[0]))) {
+    error = "--drive expects L=DIR or L=DIR:ro, not '" + value + "'";
+    return false;
+  }
+  mount.letter = char(std::toupper(static_cast<unsigned char>(value[0])));
+  std::string folder = value.substr(2);
+  constexpr std::string_view kReadOnly = ":ro";
+  if (folder.size() > kReadOnly.size() &&
+      folder.compare(folder.size() - kReadOnly.size(), kReadOnly.size(), kReadOnly) == 0) {
+    mount.readOnly = true;
+    folder.resize(folder.size() - kReadOnly.size());
+  }
+  if (folder == "~" || folder.rfind("~/", 0) == 0) {
+    const char* home = std::getenv("HOME");
+    if (home) folder = std::string(home) + folder.substr(1);
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) {
+    error = "--drive " + value + ": '" + folder + "' is not a folder";
+    return false;
+  }
+  mount.folder = std::filesystem::absolute(folder, ec);
+  return true;
+}
+
+}  // namespace
+
+bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options,
+                      std::string& error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string word = args[i];
+    std::optional<std::string> inlineValue;
+    if (word.rfind("--", 0) == 0) {
+      size_t eq = word.find('=');
+      if (eq != std::string::npos) {
+        inlineValue = word.substr(eq + 1);
+        word.resize(eq);
+      }
+    }
+    auto value = [&](std::string& out) {
+      if (inlineValue) {
+        out = *inlineValue;
+        return true;
+      }
+      if (i + 1 >= args.size()) {
+        error = "option " + word + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    auto noValue = [&] {
+      if (inlineValue) error = "option " + word + " takes no value";
+      return !inlineValue;
+    };
+    std::string v;
+    if (word == "--drive") {
+      DriveMount mount;
+      if (!value(v) || !ParseDrive(v, mount, error)) return false;
+      std::erase_if(options.drives, [&](const DriveMount& d) { return d.letter == mount.letter; });
+      options.drives.push_back(mount);
+    } else if (word == "--scale") {
+      if (!value(v)) return false;
+      char* end = nullptr;
+      long n = std::strtol(v.c_str(), &end, 10);
+      if (v.empty() || *end != '\0' || n < 1 || n > kMaxScale) {
+        error = "--scale expects a whole number from 1 to " + std::to_string(kMaxScale);
+        return false;
+      }
+      options.scale = int(n);
+    } else if (word == "--speed") {
+      if (!value(v)) return false;
+      if (v == "period") {
+        options.speed = Speed::Period;
+      } else if (v == "max") {
+        options.speed = Speed::Max;
+      } else {
+        error = "--speed expects period or max, not '" + v + "'";
+        return false;
+      }
+    } else if (word == "--fullscreen") {
+      if (!noValue()) return false;
+      options.fullscreen = true;
+    } else if (word == "--help" || word == "-h") {
+      if (!noValue()) return false;
+      options.help = true;
+    } else if (word == "--version") {
+      if (!noValue()) return false;
+      options.version = true;
+    } else {
+      error = (word.rfind("-", 0) == 0 ? "unknown option '" : "unexpected argument '") +
+              args[i] + "'";
+      return false;
+    }
+  }
+  bool haveC = false;
+  for (const DriveMount& d : options.drives) haveC |= d.letter == 'C';
+  if (!haveC) {
+    DriveMount c;
+    c.letter = 'C';
+    std::error_code ec;
+    c.folder = std::filesystem::current_path(ec);
+    options.drives.insert(options.drives.begin(), c);
+  }
+  return true;
+}
+
+std::string HostOptionsHelp(const std::string& programName) {
+  return "Usage: " + programName + " [OPTION]...\n"
+         "\n"
+         "Options:\n"
+         "  --drive L=DIR[:ro]   show folder DIR as drive L: (read-only with :ro); repeatable.\n"
+         "                       C: is the working directory unless given\n"
+         "  --scale N            enlarge the screen N times (default: as large as fits)\n"
+         "  --fullscreen         start in full screen (Alt+Enter switches)\n"
+         "  --speed period|max   run at the pace of a period PC (default) or as fast as\n"
+         "                       possible\n"
+         "  --help               show this help and exit\n"
+         "  --version            show the version and exit\n"
+         "\n"
+         "Ctrl+F5 saves the screen as " + programName + "-NNNN.png in the working directory.\n";
+}
+
+}  // namespace pc

@@ -1,0 +1,30 @@
+#pragma once
+// The window host's command line. These are options of the host, not of the DOS
+// program, which always gets an empty command tail.
+#include <string>
+#include <vector>
+
+#include "pc/dos/dos.h"
+
+namespace pc {
+
+enum class Speed { Period, Max };
+
+struct HostOptions {
+  std::vector<DriveMount> drives;  // as given, in order; C: added on the working directory
+  int scale = 0;                   // whole multiple; 0: the largest that fits the desktop
+  bool fullscreen = false;
+  Speed speed = Speed::Period;
+  bool help = false;
+  bool version = false;
+};
+
+// Parses the words after the program's name. False with a one-line message (without
+// the program's name) on a word it does not understand or a folder that is not there.
+bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options,
+                      std::string& error);
+
+// The --help text.
+std::string HostOptionsHelp(const std::string& programName);
+
+}  // namespace pc

@@ -1,0 +1,71 @@
+#include "pc/hosts/pointer_image.h"
+
+#include <cstring>
+#include <string_view>
+
+namespace pc {
+
+namespace {
+
+// 'O' outline in colour 0, 'W' inside in colour 15, blank left alone; tip at (0, 0).
+constexpr std::string_view kArrow[] = {
+    "O",
+    "OO",
+    "OWO",
+    "OWWO",
+    "OWWWO",
+    "OWWWWO",
+    "OWWWWWO",
+    "OWWWWWWO",
+    "OWWWWWWWO",
+    "OWWWWWWWWO",
+    "OWWWWWOOOOO",
+    "OWWOWWO",
+    "OWO OWWO",
+    "OO  OWWO",
+    "O    OWWO",
+    "     OWWO",
+    "      OO",
+};
+
+// A colour index as the display shows it: through the Attribute Controller in the
+// 16-colour modes (as the frame composer does), straight into the DAC in the
+// 256-colour ones.
+uint32_t Rgba(const Vga& vga, uint8_t index) {
+  uint8_t dacIndex = index;
+  if (vga.Display() != DisplayKind::Chained320x200 &&
+      vga.Display() != DisplayKind::Chained640x400) {
+    const uint8_t planeEnable = vga.AttributeRegister(vgareg::kAttrColorPlaneEnable) & 0x0F;
+    const uint8_t modeControl = vga.AttributeRegister(vgareg::kAttrModeControl);
+    const uint8_t colorSelect = vga.AttributeRegister(vgareg::kAttrColorSelect);
+    const uint8_t palette = vga.AttributePalette(uint8_t(index & planeEnable));
+    dacIndex = (modeControl & 0x80) ? uint8_t(((colorSelect & 0x0F) << 4) | (palette & 0x0F))
+                                    : uint8_t(((colorSelect & 0x0C) << 4) | (palette & 0x3F));
+  }
+  DacColor c = vga.Dac(dacIndex);
+  const uint8_t bytes[4] = {Widen6(c.red), Widen6(c.green), Widen6(c.blue), 255};
+  uint32_t pixel;
+  std::memcpy(&pixel, bytes, sizeof pixel);
+  return pixel;
+}
+
+}  // namespace
+
+void DrawPointer(const Vga& vga, int x, int y, ScreenImage& frame) {
+  if (frame.width <= 0 || frame.height <= 0) return;
+  const uint32_t outline = Rgba(vga, 0), inside = Rgba(vga, 15);
+  const int tipX = x * frame.width / 640, tipY = y * frame.height / 480;
+  int row = 0;
+  for (std::string_view line : kArrow) {
+    const int py = tipY + row++;
+    if (py < 0 || py >= frame.height) continue;
+    for (size_t column = 0; column < line.size(); ++column) {
+      const int px = tipX + int(column);
+      if (px < 0 || px >= frame.width || line[column] == ' ') continue;
+      frame.pixels[size_t(py) * size_t(frame.width) + size_t(px)] =
+          line[column] == 'W' ? inside : outline;
+    }
+  }
+}
+
+}  // namespace pc

@@ -1,0 +1,394 @@
+#include "pc/hosts/window_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "pc/core/exits.h"
+#include "pc/hosts/cp437.h"
+#include "pc/hosts/pointer_image.h"
+#include "pc/hosts/window_keys.h"
+#include "pc/vga/screen_image.h"
+
+namespace pc {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+using std::chrono::nanoseconds;
+
+// The display the programs were made for: every frame fills a 4:3 area, and host
+// mouse positions map onto the 640 x 480 pointer space.
+constexpr int kBaseWidth = 640;
+constexpr int kBaseHeight = 480;
+// Room for the window's title bar and borders when choosing the scale.
+constexpr int kDecorationAllowance = 64;
+
+constexpr nanoseconds kFrameInterval{1'000'000'000 / 60};
+// Input is gathered at most this often; a poll loop calls Sync far more often.
+constexpr nanoseconds kPumpInterval{1'000'000};
+// Pacing sleeps once the virtual clock is this far ahead, so a polling program wakes a
+// few hundred times a second rather than on every poll.
+constexpr nanoseconds kMinimumSleep{4'000'000};
+// When the program fell this far behind the wall clock (a stall, a suspended
+// process), pacing starts afresh instead of letting the program race to catch up.
+constexpr nanoseconds kMaximumLag{250'000'000};
+
+// The bell: a square wave, as the PC speaker gives it.
+constexpr int kBellRate = 22050;
+constexpr int kBellHertz = 800;
+constexpr int kBellMilliseconds = 100;
+constexpr int16_t kBellAmplitude = 4000;
+constexpr uint32_t kBellQueueLimit = kBellRate;  // bytes: do not pile up more than that
+
+}  // namespace
+
+struct WindowHost::Impl {
+  std::string programName;
+  HostOptions options;
+
+  bool sdlStarted = false;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  int textureWidth = 0, textureHeight = 0;
+  SDL_Rect destination{0, 0, kBaseWidth, kBaseHeight};
+  ScreenImage frame;
+
+  // What the window shows now.
+  bool redraw = true;
+  uint64_t shownChanges = 0;
+  bool shownPointer = false;
+  int shownX = -1, shownY = -1;
+  SteadyClock::time_point lastPresent{};
+  SteadyClock::time_point lastPump{};
+
+  // Pacing: the wall time and virtual time of the same moment.
+  bool paced = false;
+  SteadyClock::time_point wallStart{};
+  uint64_t virtualStart = 0;
+
+  uint16_t buttons = 0;
+
+  bool audioTried = false;
+  SDL_AudioDeviceID audio = 0;
+
+  // --- window ---------------------------------------------------------------------
+
+  int ChooseScale() const {
+    if (options.scale > 0) return options.scale;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+    int scale = std::min(usable.w / kBaseWidth, (usable.h - kDecorationAllowance) / kBaseHeight);
+    return std::max(scale, 1);
+  }
+
+  // Largest whole multiple of 640 x 480 that fits the window, centred; a window smaller
+  // than that gets the largest 4:3 area instead.
+  void Layout() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    int scale = std::min(w / kBaseWidth, h / kBaseHeight);
+    int dw, dh;
+    if (scale >= 1) {
+      dw = kBaseWidth * scale;
+      dh = kBaseHeight * scale;
+    } else if (w * kBaseHeight > h * kBaseWidth) {
+      dh = std::max(h, 1);
+      dw = dh * kBaseWidth / kBaseHeight;
+    } else {
+      dw = std::max(w, 1);
+      dh = dw * kBaseHeight / kBaseWidth;
+    }
+    destination = SDL_Rect{(w - dw) / 2, (h - dh) / 2, dw, dh};
+  }
+
+  void ToggleFullscreen() {
+    bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    redraw = true;
+  }
+
+  // --- frames ---------------------------------------------------------------------
+
+  void MaybePresent(Machine& m, SteadyClock::time_point now) {
+    const bool pointer = m.mouse.PointerVisible();
+    const bool pointerMoved = pointer && (m.mouse.X() != shownX || m.mouse.Y() != shownY);
+    if (!redraw && m.vga.ChangeCount() == shownChanges && pointer == shownPointer && !pointerMoved)
+      return;
+    if (now - lastPresent < kFrameInterval) return;
+    shownChanges = m.vga.ChangeCount();
+    shownPointer = pointer;
+    shownX = m.mouse.X();
+    shownY = m.mouse.Y();
+    ComposeFrame(m.vga, frame);
+    if (pointer) DrawPointer(m.vga, shownX, shownY, frame);
+    Present();
+    lastPresent = now;
+    redraw = false;
+  }
+
+  void Present() {
+    if (!texture || textureWidth != frame.width || textureHeight != frame.height) {
+      if (texture) SDL_DestroyTexture(texture);
+      texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                  frame.width, frame.height);
+      textureWidth = frame.width;
+      textureHeight = frame.height;
+    }
+    Layout();
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    if (texture) {
+      SDL_UpdateTexture(texture, nullptr, frame.pixels.data(), frame.width * 4);
+      SDL_RenderCopy(renderer, texture, nullptr, &destination);
+    }
+    SDL_RenderPresent(renderer);
+  }
+
+  // Ctrl+F5: the emulated screen without the pointer, under the first free number.
+  void Screenshot(Machine& m) {
+    for (int n = 1; n <= 9999; ++n) {
+      char name[64];
+      std::snprintf(name, sizeof name, "-%04d.png", n);
+      const std::string path = programName + name;
+      std::error_code ec;
+      if (std::filesystem::exists(path, ec)) continue;
+      std::string error;
+      if (!WritePng(ComposeFrame(m.vga), path, &error))
+        std::fprintf(stderr, "%s: cannot save %s: %s\n", programName.c_str(), path.c_str(),
+                     error.c_str());
+      return;
+    }
+  }
+
+  // --- input ----------------------------------------------------------------------
+
+  // Window coordinates to the 640 x 480 pointer space; the driver clamps to its range.
+  void MoveTo(Machine& m, int windowX, int windowY) {
+    int ww = 1, wh = 1, ow = 1, oh = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    const double px = double(windowX) * ow / std::max(ww, 1) - destination.x;
+    const double py = double(windowY) * oh / std::max(wh, 1) - destination.y;
+    m.mouse.HostMove(int(std::floor(px * kBaseWidth / destination.w)),
+                     int(std::floor(py * kBaseHeight / destination.h)));
+  }
+
+  static uint16_t ButtonBit(uint8_t sdlButton) {
+    switch (sdlButton) {
+      case SDL_BUTTON_LEFT: return 1;
+      case SDL_BUTTON_RIGHT: return 2;
+      case SDL_BUTTON_MIDDLE: return 4;
+      default: return 0;
+    }
+  }
+
+  void Pump(Machine& m) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT:
+          throw HostClosed{};
+        case SDL_WINDOWEVENT:
+          redraw = true;
+          break;
+        case SDL_MOUSEMOTION:
+          MoveTo(m, e.motion.x, e.motion.y);
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+          MoveTo(m, e.button.x, e.button.y);
+          const uint16_t bit = ButtonBit(e.button.button);
+          buttons = e.type == SDL_MOUSEBUTTONDOWN ? uint16_t(buttons | bit)
+                                                  : uint16_t(buttons & ~bit);
+          m.mouse.HostButtons(buttons);
+          break;
+        }
+        case SDL_KEYDOWN: {
+          const SDL_Keysym& k = e.key.keysym;
+          if ((k.mod & KMOD_ALT) && (k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER)) {
+            if (!e.key.repeat) ToggleFullscreen();
+          } else if ((k.mod & KMOD_CTRL) && k.sym == SDLK_F5) {
+            if (!e.key.repeat) Screenshot(m);
+          } else if (std::optional<Key> key = KeyForKeyDown(k)) {
+            m.keyboard.Push(*key);
+          }
+          break;
+        }
+        case SDL_TEXTINPUT:
+          for (Key key : KeysForText(e.text.text)) m.keyboard.Push(key);
+          break;
+        default:
+          break;
+      }
+    }
+  }
+
+  // --- pacing ---------------------------------------------------------------------
+
+  void Pace(Machine& m, SteadyClock::time_point now) {
+    if (options.speed == Speed::Max) return;
+    if (!paced) {
+      paced = true;
+      wallStart = now;
+      virtualStart = m.clock.Now();
+      return;
+    }
+    const nanoseconds virtualElapsed{int64_t(m.clock.Now() - virtualStart)};
+    const nanoseconds wallElapsed = now - wallStart;
+    if (wallElapsed - virtualElapsed > kMaximumLag) {
+      wallStart = now - virtualElapsed;
+    } else if (virtualElapsed - wallElapsed >= kMinimumSleep) {
+      std::this_thread::sleep_for(virtualElapsed - wallElapsed);
+    }
+  }
+
+  // --- sound ----------------------------------------------------------------------
+
+  void Beep() {
+    if (!audioTried) {
+      audioTried = true;
+      if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        SDL_AudioSpec want{};
+        want.freq = kBellRate;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = 512;
+        audio = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+        if (audio) SDL_PauseAudioDevice(audio, 0);
+      }
+    }
+    if (!audio || SDL_GetQueuedAudioSize(audio) > kBellQueueLimit) return;
+    std::vector<int16_t> samples(kBellRate * kBellMilliseconds / 1000);
+    const int halfPeriod = kBellRate / kBellHertz / 2;
+    for (size_t i = 0; i < samples.size(); ++i)
+      samples[i] = (int(i) / halfPeriod) % 2 ? kBellAmplitude : int16_t(-kBellAmplitude);
+    SDL_QueueAudio(audio, samples.data(), uint32_t(samples.size() * sizeof(int16_t)));
+  }
+};
+
+WindowHost::WindowHost(const std::string& programName, const HostOptions& options)
+    : impl_(std::make_unique<Impl>()) {
+  impl_->programName = programName;
+  impl_->options = options;
+}
+
+WindowHost::~WindowHost() {
+  std::fflush(stdout);
+  if (impl_->audio) SDL_CloseAudioDevice(impl_->audio);
+  if (impl_->texture) SDL_DestroyTexture(impl_->texture);
+  if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
+  if (impl_->window) SDL_DestroyWindow(impl_->window);
+  if (impl_->sdlStarted) SDL_Quit();
+}
+
+bool WindowHost::Open(std::string& error) {
+  Impl& d = *impl_;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  d.sdlStarted = true;
+  const int scale = d.ChooseScale();
+  Uint32 flags = SDL_WINDOW_RESIZABLE | (d.options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  d.window = SDL_CreateWindow(d.programName.c_str(), SDL_WINDOWPOS_CENTERED,
+                              SDL_WINDOWPOS_CENTERED, kBaseWidth * scale, kBaseHeight * scale,
+                              flags);
+  if (!d.window) {
+    error = SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(d.window, kBaseWidth / 4, kBaseHeight / 4);
+  d.renderer = SDL_CreateRenderer(d.window, -1, 0);
+  if (!d.renderer) {
+    error = SDL_GetError();
+    return false;
+  }
+  SDL_ShowCursor(SDL_DISABLE);
+  SDL_StartTextInput();
+  d.Layout();
+  SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(d.renderer);
+  SDL_RenderPresent(d.renderer);
+  return true;
+}
+
+void WindowHost::Sync(Machine& machine) {
+  Impl& d = *impl_;
+  SteadyClock::time_point now = SteadyClock::now();
+  if (now - d.lastPump >= kPumpInterval) {
+    d.lastPump = now;
+    d.Pump(machine);
+  }
+  d.MaybePresent(machine, now);
+  d.Pace(machine, now);
+}
+
+void WindowHost::Bell(Machine&) { impl_->Beep(); }
+
+void WindowHost::ConsoleText(Machine& machine, uint8_t cp437) {
+  if (machine.vga.Display() != DisplayKind::Text80x25) return;
+  switch (cp437) {
+    case '\r':
+    case 0x07:  // sounded by the bell
+      return;
+    case '\n':
+      std::fputc('\n', stdout);
+      std::fflush(stdout);
+      return;
+    case '\b':
+    case '\t':
+      std::fputc(cp437, stdout);
+      return;
+    default:
+      std::fputs(Cp437ToUtf8(cp437).c_str(), stdout);
+  }
+}
+
+int RunInWindow(int argc, char** argv, const std::string& programName,
+                const std::string& version, const std::function<void(Machine&)>& program) {
+  std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+  HostOptions options;
+  std::string error;
+  if (!ParseHostOptions(args, options, error)) {
+    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n",
+                 programName.c_str(), error.c_str(), programName.c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(HostOptionsHelp(programName).c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("%s %s\n", programName.c_str(), version.c_str());
+    return 0;
+  }
+  WindowHost host(programName, options);
+  if (!host.Open(error)) {
+    if (error.empty()) error = "no video device";
+    std::fprintf(stderr, "%s: no display available (%s)\n", programName.c_str(), error.c_str());
+    return 1;
+  }
+  MachineSettings settings;
+  settings.drives = options.drives;
+  Machine machine(settings, &host);
+  try {
+    program(machine);
+  } catch (const ProgramTerminated& end) {
+    return end.returnCode;
+  } catch (const HostClosed&) {
+    return 0;
+  }
+  return 0;
+}
+
+}  // namespace pc

@@ -1,0 +1,47 @@
+#pragma once
+// The window host (SDL2): the screen in a window, whole-multiple scaling with
+// letterboxing, Alt+Enter for full screen, Ctrl+F5 for a PNG of the emulated screen,
+// the emulated pointer drawn over the frame, host keys and mouse handed to the
+// keyboard BIOS and the mouse driver, the bell as a short tone, and pacing: a program
+// that sits polling sleeps while the virtual clock is ahead of the wall clock.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "pc/core/host.h"
+#include "pc/core/machine.h"
+#include "pc/hosts/host_options.h"
+
+namespace pc {
+
+class WindowHost final : public Host {
+ public:
+  WindowHost(const std::string& programName, const HostOptions& options);
+  ~WindowHost() override;
+  WindowHost(const WindowHost&) = delete;
+  WindowHost& operator=(const WindowHost&) = delete;
+
+  // Opens the window. False, with SDL's reason, when there is no display.
+  bool Open(std::string& error);
+
+  // Delivers input, shows a frame when one is due (60 a second at most), paces.
+  // Throws HostClosed when the user closed the window.
+  void Sync(Machine& machine) override;
+  void Bell(Machine& machine) override;
+  // DOS console output in text mode, copied to standard output as UTF-8.
+  void ConsoleText(Machine& machine, uint8_t cp437) override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// The whole life of a windowed program: parses the host options (--help and --version
+// answered here, a bad option reported with exit status 2), opens the window (without
+// a display: a one-line message naming the program, exit status 1), builds the machine
+// with the drives, runs `program` and returns its DOS return code; closing the window
+// ends the run with status 0.
+int RunInWindow(int argc, char** argv, const std::string& programName,
+                const std::string& version, const std::function<void(Machine&)>& program);
+
+}  // namespace pc
