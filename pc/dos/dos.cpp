@@ -1,7 +1,124 @@
+// The DOS state, memory (48h, 49h, 4Ah) and the process: PSP, command tail, 4Ch.
 #include "pc/dos/dos.h"
-#include "pc/core/machine.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <cstring>
+
+#include "pc/core/exits.h"
+#include "pc/dos/dos_impl.h"
+
 namespace pc {
-struct Dos::Impl {};
-Dos::Dos(Machine&) : impl_(std::make_unique<Impl>()) {}
-Dos::~Dos() = default;
+namespace {
+
+constexpr uint32_t kPspTopOfMemory = 0x02, kPspCriticalVector = 0x12, kPspJftSize = 0x32,
+                   kPspDosCall = 0x50, kPspTail = 0x80;
+constexpr size_t kMaxTailText = 126;  // length byte, text, CR within 128 bytes
+constexpr uint8_t kCr = 0x0D;
+
+void PutWord(uint8_t* p, uint16_t value) {
+  p[0] = uint8_t(value);
+  p[1] = uint8_t(value >> 8);
+}
+
+}  // namespace
+
+Dos::Impl::Impl(Dos& dos, Machine& machine)
+    : dos(dos),
+      machine(machine),
+      arena(machine.memory, machine.Settings().pspSegment, machine.Settings().topSegment) {}
+
+Dos::Dos(Machine& machine) : impl_(std::make_unique<Impl>(*this, machine)) {
+  const MachineSettings& settings = machine.Settings();
+  uint16_t psp = impl_->arena.ProgramSegment();
+  ConventionalMemory& memory = machine.memory;
+
+  // The critical-error vector starts at DOS's own handler, which answers Fail.
+  FarPointer defaultHandler{dosconst::kDefaultCriticalOffset, dosconst::kRomSegment};
+  SetVector(0x24, defaultHandler);
+
+  uint8_t* pspBytes = memory.At(psp);
+  std::memset(pspBytes, 0, 0x100);
+  pspBytes[0] = 0xCD;  // INT 20h
+  pspBytes[1] = 0x20;
+  PutWord(pspBytes + kPspTopOfMemory, machine.Settings().topSegment);
+  PutWord(pspBytes + kPspCriticalVector, defaultHandler.offset);
+  PutWord(pspBytes + kPspCriticalVector + 2, defaultHandler.segment);
+  PutWord(pspBytes + kPspJftSize, dosconst::kHandleCount);
+  pspBytes[kPspDosCall] = 0xCD;  // INT 21h, RETF
+  pspBytes[kPspDosCall + 1] = 0x21;
+  pspBytes[kPspDosCall + 2] = 0xCB;
+
+  // The tail keeps the separator after the program name, as COMMAND.COM passes it.
+  std::string text;
+  for (const std::string& word : settings.arguments) text += " " + word;
+  if (text.size() > kMaxTailText) text.resize(kMaxTailText);
+  uint8_t* tail = pspBytes + kPspTail;
+  tail[0] = uint8_t(text.size());
+  std::memcpy(tail + 1, text.data(), text.size());
+  tail[1 + text.size()] = kCr;
+  impl_->dta = tail;
+
+  for (char letter : {'A', 'B'}) impl_->drives[letter].letter = letter;
+  if (settings.drives.empty()) {
+    DriveMount c;
+    c.letter = 'C';
+    c.folder = std::filesystem::current_path();
+    Mount(c);
+  }
+  for (const DriveMount& mount : settings.drives) Mount(mount);
+  char start = char(std::toupper(uint8_t(settings.startDrive)));
+  impl_->currentDrive = impl_->FindDrive(start) ? start : 'C';
+  if (!impl_->FindDrive(impl_->currentDrive)) impl_->currentDrive = 'A';
+
+  for (int h = 0; h < dosconst::kStandardHandles; ++h) {
+    bool console = h <= 2;
+    impl_->handles[h].kind = console ? OpenFile::Kind::Console : OpenFile::Kind::Null;
+  }
+}
+
+Dos::~Dos() { impl_->CloseAll(); }
+
+void Dos::Impl::CloseAll() {
+  for (OpenFile& file : handles) {
+    if (file.kind == OpenFile::Kind::Disk) ::close(file.fd);
+    file = OpenFile{};
+  }
+}
+
+// --- 48h: allocate memory ------------------------------------------------------------
+// Programs take their big buffers here after shrinking their own block.
+AllocResult Dos::Allocate(uint16_t paragraphs) {
+  impl_->Charge(cost::kDosCall);
+  return impl_->arena.Allocate(paragraphs);
+}
+
+// --- 49h: free memory ----------------------------------------------------------------
+DosResult<uint16_t> Dos::Free(uint16_t segment) {
+  impl_->Charge(cost::kDosCall);
+  return {impl_->arena.Free(segment), 0};
+}
+
+// --- 4Ah: resize a block ---------------------------------------------------------------
+// The first thing both programs do: shrink the block DOS gave them at start.
+AllocResult Dos::Resize(uint16_t segment, uint16_t paragraphs) {
+  impl_->Charge(cost::kDosCall);
+  return impl_->arena.Resize(segment, paragraphs);
+}
+
+uint16_t Dos::PspSegment() const { return impl_->arena.ProgramSegment(); }
+
+const uint8_t* Dos::CommandTail() const {
+  return impl_->machine.memory.At(PspSegment(), kPspTail);
+}
+
+// --- 4Ch: terminate --------------------------------------------------------------------
+// DOS closes the program's files; the run unwinds to main() or the test harness.
+void Dos::Terminate(uint8_t returnCode) {
+  impl_->Charge(cost::kDosCall);
+  impl_->CloseAll();
+  throw ProgramTerminated{returnCode};
+}
+
 }  // namespace pc

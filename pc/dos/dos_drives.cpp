@@ -1,0 +1,263 @@
+// Drives on host folders, DOS paths, and the drive and directory functions
+// (0Eh, 19h, 32h, 3Bh, 47h). A path is resolved one component at a time against the
+// DOS names of the folder's entries, so it can only name what a listing shows: nothing
+// above a drive's root and nothing a link outside the mount points at.
+#include <cerrno>
+#include <cstring>
+
+#include "pc/dos/dos_impl.h"
+
+namespace pc {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr uint8_t kLastDriveDefault = 5;  // LASTDRIVE=E, DOS's default
+constexpr uint16_t kBytesPerSector = 512, kSectorsPerCluster = 8, kMaxClusters = 0xFFF0;
+constexpr uint8_t kFixedDiskMedia = 0xF8;
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+char UpperLetter(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
+const DirEntry* FindEntry(const std::vector<DirEntry>& entries, const std::string& dosName) {
+  for (const DirEntry& entry : entries) {
+    if (entry.dosName == dosName && entry.hostName != "." && entry.hostName != "..") {
+      return &entry;
+    }
+  }
+  return nullptr;
+}
+
+std::string JoinDosPath(const std::vector<std::string>& parts) {
+  std::string text;
+  for (const std::string& part : parts) text += (text.empty() ? "" : "\\") + part;
+  return text;
+}
+
+}  // namespace
+
+fs::path ResolvedPath::Folder() const {
+  fs::path folder = drive->root;
+  for (const std::string& part : hostParts) folder /= part;
+  return folder;
+}
+
+Drive* Dos::Impl::FindDrive(char letter) {
+  auto found = drives.find(UpperLetter(letter));
+  return found == drives.end() ? nullptr : &found->second;
+}
+
+fs::path Dos::Impl::HostFolder(const Drive& drive, const std::vector<std::string>& parts) const {
+  fs::path folder = drive.root;
+  for (const std::string& part : parts) folder /= part;
+  return folder;
+}
+
+uint16_t Dos::Impl::Resolve(const char* path, PathUse use, ResolvedPath& out) {
+  if (!path) return doserr::kPathNotFound;
+  std::string_view text(path);
+  char letter = currentDrive;
+  if (text.size() >= 2 && text[1] == ':') {
+    letter = UpperLetter(text[0]);
+    text.remove_prefix(2);
+  }
+  out.drive = FindDrive(letter);
+  if (!out.drive) return doserr::kPathNotFound;
+  Drive& drive = *out.drive;
+  if (uint16_t error = EnsureReady(drive, use == PathUse::Create)) return error;
+
+  if (!text.empty() && IsSeparator(text.front())) {
+    text.remove_prefix(1);
+  } else {
+    out.hostParts = drive.hostDir;
+    out.dosParts = drive.dosDir;
+  }
+  std::vector<std::string_view> components;
+  for (;;) {
+    size_t end = 0;
+    while (end < text.size() && !IsSeparator(text[end])) ++end;
+    components.push_back(text.substr(0, end));
+    if (end == text.size()) break;
+    text.remove_prefix(end + 1);
+  }
+
+  uint16_t badName = use == PathUse::Existing ? doserr::kFileNotFound : doserr::kPathNotFound;
+  for (size_t i = 0; i < components.size(); ++i) {
+    std::string_view component = components[i];
+    bool last = i + 1 == components.size();
+    if (component == "." || component == ".." || (last && component.empty())) {
+      if (component == ".." && !out.hostParts.empty()) {
+        out.hostParts.pop_back();
+        out.dosParts.pop_back();
+      }
+      out.namesDirectory = last;
+      continue;
+    }
+    auto name = dosname::NormalizeTyped(component, last && use == PathUse::Pattern);
+    if (!name) return last ? badName : doserr::kPathNotFound;
+    if (last) {
+      out.name = *name;
+      if (use == PathUse::Pattern) break;
+    }
+    std::vector<DirEntry> entries =
+        ListHostDirectory(out.Folder(), drive.root, !out.hostParts.empty());
+    const DirEntry* entry = FindEntry(entries, name->dos);
+    if (last) {
+      if (entry) out.entry = *entry;
+      break;
+    }
+    if (!entry || !entry->IsDirectory()) return doserr::kPathNotFound;
+    out.hostParts.push_back(entry->hostName);
+    out.dosParts.push_back(entry->dosName);
+  }
+  return doserr::kNone;
+}
+
+uint64_t Dos::Impl::Usage(Drive& drive) {
+  if (!drive.usage) {
+    uint64_t total = 0;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(drive.root, error), end; !error && it != end;
+         it.increment(error)) {
+      std::error_code sizeError;
+      if (it->is_regular_file(sizeError) && !it->is_symlink(sizeError)) {
+        uint64_t size = it->file_size(sizeError);
+        if (!sizeError) total += size;
+      }
+    }
+    drive.usage = total;
+  }
+  return *drive.usage;
+}
+
+uint16_t Dos::Impl::HostError(int error, Drive& drive, bool writing, uint16_t notFound) {
+  switch (error) {
+    case ENOENT:
+      return notFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return doserr::kPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return doserr::kTooManyOpenFiles;
+    case EROFS:
+      Ask(dosconst::kCriticalWriteProtect, drive, true);
+      return doserr::kFailedByCriticalHandler;
+    case EIO:
+      Ask(writing ? dosconst::kCriticalWriteFault : dosconst::kCriticalReadFault, drive, writing);
+      return doserr::kFailedByCriticalHandler;
+    default:  // EACCES, EPERM, EEXIST, EISDIR, ENOSPC for a new entry, ...
+      return doserr::kAccessDenied;
+  }
+}
+
+void Dos::Mount(const DriveMount& mount) {
+  char letter = UpperLetter(mount.letter);
+  if (letter < 'A' || letter > 'Z') return;
+  Drive& drive = impl_->drives[letter];
+  drive.letter = letter;
+  drive.mount = mount;
+  drive.mount.letter = letter;
+  drive.mounted = true;
+  std::error_code error;
+  drive.root = fs::weakly_canonical(fs::absolute(mount.folder, error), error);
+  drive.hostDir.clear();
+  drive.dosDir.clear();
+  drive.usage.reset();
+  ++impl_->generation;
+}
+
+bool Dos::IsMounted(char letter) const {
+  Drive* drive = impl_->FindDrive(letter);
+  return drive && drive->mounted;
+}
+
+// --- 0Eh: select drive -------------------------------------------------------------------
+// Selecting touches no disk, so an empty diskette drive can be selected. The count is
+// LASTDRIVE: E: or the last drive present, whichever is higher.
+uint8_t Dos::SelectDrive(uint8_t drive) {
+  impl_->Charge(cost::kDosCall);
+  if (drive < 26 && impl_->FindDrive(char('A' + drive))) impl_->currentDrive = char('A' + drive);
+  uint8_t count = kLastDriveDefault;
+  for (const auto& [letter, entry] : impl_->drives) {
+    count = std::max<uint8_t>(count, uint8_t(letter - 'A' + 1));
+  }
+  return count;
+}
+
+// --- 19h: current drive --------------------------------------------------------------------
+uint8_t Dos::CurrentDrive() const {
+  impl_->Charge(cost::kDosCall);
+  return uint8_t(impl_->currentDrive - 'A');
+}
+
+// --- 32h: drive parameter block ------------------------------------------------------------
+// Programs count drives with it: it answers for every drive DOS keeps a DPB for (not
+// for network drives), and reading the DPB of an empty drive raises "not ready". The
+// result is the offset of the block in segment kDosDataSegment (DS:BX on a PC).
+DosResult<uint16_t> Dos::DriveParameterBlock(uint8_t driveNumber) {
+  impl_->Charge(cost::kDosCall);
+  char letter = driveNumber == 0 ? impl_->currentDrive : char('A' + driveNumber - 1);
+  Drive* drive = driveNumber <= 26 ? impl_->FindDrive(letter) : nullptr;
+  if (!drive || drive->mount.network) return {doserr::kInvalidDrive, 0};
+  if (uint16_t error = impl_->EnsureReady(*drive, false)) return {error, 0};
+
+  uint16_t offset = uint16_t(drive->Index() * dosconst::kDpbSize);
+  uint8_t* dpb = impl_->machine.memory.At(dosconst::kDosDataSegment, offset);
+  std::memset(dpb, 0, dosconst::kDpbSize);
+  uint64_t bytes = drive->mount.sizeLimit.value_or(uint64_t(kMaxClusters) * kSectorsPerCluster *
+                                                   kBytesPerSector);
+  uint64_t clusters = std::min<uint64_t>(bytes / (kSectorsPerCluster * kBytesPerSector),
+                                         kMaxClusters);
+  dpb[0x00] = drive->Index();
+  dpb[0x01] = drive->Index();
+  dpb[0x02] = uint8_t(kBytesPerSector);
+  dpb[0x03] = uint8_t(kBytesPerSector >> 8);
+  dpb[0x04] = kSectorsPerCluster - 1;
+  dpb[0x05] = 3;  // log2 of sectors per cluster
+  dpb[0x06] = 1;  // reserved sectors
+  dpb[0x08] = 2;  // FAT copies
+  dpb[0x09] = 0x00;
+  dpb[0x0A] = 0x02;  // 512 root entries
+  dpb[0x0D] = uint8_t(clusters + 1);
+  dpb[0x0E] = uint8_t((clusters + 1) >> 8);
+  dpb[0x17] = kFixedDiskMedia;
+  dpb[0x18] = 0xFF;  // must be rebuilt before use: DOS re-reads it
+  return {doserr::kNone, offset};
+}
+
+// --- 3Bh: change directory -------------------------------------------------------------------
+// Changes the directory of the drive the path names, not the current drive. DOS keeps
+// at most 63 characters of directory text; a deeper directory is refused.
+DosResult<uint16_t> Dos::ChangeDirectory(const char* path) {
+  impl_->Charge(cost::kDosCall);
+  ResolvedPath resolved;
+  if (uint16_t error = impl_->Resolve(path, PathUse::Directory, resolved)) return {error, 0};
+  if (!resolved.namesDirectory) {
+    if (!resolved.entry || !resolved.entry->IsDirectory()) return {doserr::kPathNotFound, 0};
+    resolved.hostParts.push_back(resolved.entry->hostName);
+    resolved.dosParts.push_back(resolved.entry->dosName);
+  }
+  if (JoinDosPath(resolved.dosParts).size() > dosconst::kMaxDirectoryText) {
+    return {doserr::kPathNotFound, 0};
+  }
+  resolved.drive->hostDir = resolved.hostParts;
+  resolved.drive->dosDir = resolved.dosParts;
+  return {doserr::kNone, 0};
+}
+
+// --- 47h: get current directory --------------------------------------------------------------
+// Read from DOS's own table: no disk access, so no critical error for an empty drive.
+DosResult<uint16_t> Dos::GetCurrentDirectory(uint8_t driveNumber, char* buffer64) {
+  impl_->Charge(cost::kDosCall);
+  char letter = driveNumber == 0 ? impl_->currentDrive : char('A' + driveNumber - 1);
+  Drive* drive = driveNumber <= 26 ? impl_->FindDrive(letter) : nullptr;
+  if (!drive) return {doserr::kInvalidDrive, 0};
+  std::string text = JoinDosPath(drive->dosDir);
+  text.resize(std::min(text.size(), dosconst::kMaxDirectoryText));
+  if (buffer64) std::memcpy(buffer64, text.c_str(), text.size() + 1);
+  return {doserr::kNone, 0};
+}
+
+}  // namespace pc

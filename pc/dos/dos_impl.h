@@ -1,0 +1,122 @@
+#pragma once
+// The state behind Dos, shared by the files that implement its functions (one concern
+// each: memory and process, drives and paths, files, find, console, vectors).
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pc/core/costs.h"
+#include "pc/core/machine.h"
+#include "pc/dos/dos.h"
+#include "pc/dos/dos_names.h"
+#include "pc/dos/host_directory.h"
+#include "pc/dos/memory_arena.h"
+
+namespace pc {
+
+namespace dosconst {
+constexpr int kHandleCount = 20;           // the PSP's job file table
+constexpr int kStandardHandles = 5;        // stdin, stdout, stderr, aux, prn
+constexpr size_t kMaxDirectoryText = 63;   // 47h text; 64 bytes with its NUL
+constexpr int kCriticalRetries = 3;        // retries granted before a call gives up
+constexpr uint16_t kRomSegment = 0xF000;   // fake code addresses for vectors
+constexpr uint16_t kDefaultCriticalOffset = 0x0100;
+constexpr uint16_t kFirstHandlerOffset = 0x1000, kHandlerSpacing = 0x10;
+constexpr uint16_t kDosDataSegment = 0x0070;  // drive parameter blocks live here
+constexpr uint16_t kDpbSize = 0x20;
+constexpr uint8_t kCriticalWriteProtect = 0x00, kCriticalNotReady = 0x02,
+                  kCriticalWriteFault = 0x0A, kCriticalReadFault = 0x0B,
+                  kCriticalGeneralFailure = 0x0C;
+}  // namespace dosconst
+
+struct Drive {
+  char letter = 'C';
+  DriveMount mount;
+  bool mounted = false;              // A: and B: exist unmounted, without a diskette
+  std::filesystem::path root;        // the mount folder, links resolved
+  std::vector<std::string> hostDir;  // current directory: host names below root
+  std::vector<std::string> dosDir;   // the same as DOS names
+  std::optional<uint64_t> usage;     // bytes in the folder, known while files change
+  uint8_t Index() const { return uint8_t(letter - 'A'); }
+};
+
+struct OpenFile {
+  enum class Kind : uint8_t { Closed, Console, Null, Disk };
+  Kind kind = Kind::Closed;
+  int fd = -1;
+  char drive = 'C';
+  uint8_t access = 2;  // 0 read, 1 write, 2 both
+  uint32_t position = 0;
+  bool hostReadOnly = false;  // the host refused write access: writes meet write-protect
+};
+
+// Where a DOS path leads: the folder that holds its last component and, when that
+// component names an existing entry, the entry.
+struct ResolvedPath {
+  Drive* drive = nullptr;
+  std::vector<std::string> hostParts, dosParts;  // the folder, below the drive's root
+  bool namesDirectory = false;  // no last name: "C:\", "..", "SUB\" (the folder itself)
+  dosname::TypedName name;      // the last component, when there is one
+  std::optional<DirEntry> entry;
+  std::filesystem::path Folder() const;
+  std::filesystem::path EntryPath() const { return Folder() / entry->hostName; }
+};
+
+enum class PathUse : uint8_t { Existing, Create, Directory, Pattern };
+
+// What a write-protect check decided.
+enum class WriteCheck : uint8_t { Proceed, Ignored, Failed };
+
+struct SearchFolder {
+  char drive;
+  std::vector<std::string> hostParts;
+  bool operator==(const SearchFolder&) const = default;
+};
+
+struct Dos::Impl {
+  Impl(Dos& dos, Machine& machine);
+
+  Dos& dos;
+  Machine& machine;
+  MemoryArena arena;
+  std::map<char, Drive> drives;
+  char currentDrive = 'C';
+  std::array<OpenFile, dosconst::kHandleCount> handles{};
+  uint8_t* dta = nullptr;
+  std::map<uint32_t, CriticalHandler> handlers;  // by packed far address
+  uint16_t nextHandlerOffset = dosconst::kFirstHandlerOffset;
+  bool inCriticalHandler = false;
+  std::vector<SearchFolder> searchFolders;
+  uint64_t generation = 0;  // bumped by every change made to a folder
+  struct {
+    size_t folder = SIZE_MAX;
+    uint64_t generation = 0;
+    std::vector<DirEntry> entries;
+  } listing;
+
+  void Charge(uint64_t cost) { machine.clock.Charge(cost); }
+  Drive* FindDrive(char letter);
+  // Asks the INT 24h handler; Abort ends the program here.
+  CriticalAction Ask(uint8_t code, const Drive& drive, bool writing);
+  // 0 when the drive holds a readable folder; else the critical error 02h is raised and
+  // the DOS error after the handler's answer is returned.
+  uint16_t EnsureReady(Drive& drive, bool writing);
+  // Raises write-protect (00h) while the drive is read-only or `hostReadOnly`.
+  WriteCheck CheckWritable(Drive& drive, bool hostReadOnly = false);
+  // The DOS error for a failed host call (errno), raising a critical error where a PC
+  // would. `notFound` is what ENOENT means for the call (02h or 03h).
+  uint16_t HostError(int error, Drive& drive, bool writing, uint16_t notFound);
+  uint16_t Resolve(const char* path, PathUse use, ResolvedPath& out);
+  std::filesystem::path HostFolder(const Drive& drive, const std::vector<std::string>& parts) const;
+  uint64_t Usage(Drive& drive);
+  int FreeHandle() const;
+  OpenFile* Handle(uint16_t handle);
+  void CloseAll();
+  void ConsoleByte(uint8_t ch);
+};
+
+}  // namespace pc

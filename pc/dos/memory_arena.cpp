@@ -1,0 +1,132 @@
+#include "pc/dos/memory_arena.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace pc {
+namespace {
+
+constexpr uint8_t kMiddle = 'M', kLast = 'Z';
+constexpr uint16_t kFree = 0;
+constexpr char kProgramName[8] = {'P', 'R', 'O', 'G', 'R', 'A', 'M', 0};
+
+}  // namespace
+
+MemoryArena::MemoryArena(ConventionalMemory& memory, uint16_t pspSegment, uint16_t topSegment)
+    : memory_(memory) {
+  top_ = std::min<uint32_t>(topSegment, kConventionalParagraphs);
+  psp_ = std::clamp<uint16_t>(pspSegment, 1, uint16_t(top_ - 1));
+  first_ = uint16_t(psp_ - 1);
+  Mcb program{first_, kLast, psp_, uint16_t(top_ - psp_)};
+  Write(program);
+  std::memcpy(memory_.At(first_, 8), kProgramName, sizeof kProgramName);
+}
+
+MemoryArena::Mcb MemoryArena::Read(uint16_t segment) const {
+  const uint8_t* p = memory_.At(segment);
+  return {segment, p[0], uint16_t(p[1] | p[2] << 8), uint16_t(p[3] | p[4] << 8)};
+}
+
+void MemoryArena::Write(const Mcb& mcb) {
+  uint8_t* p = memory_.At(mcb.segment);
+  p[0] = mcb.signature;
+  p[1] = uint8_t(mcb.owner);
+  p[2] = uint8_t(mcb.owner >> 8);
+  p[3] = uint8_t(mcb.size);
+  p[4] = uint8_t(mcb.size >> 8);
+}
+
+bool MemoryArena::Valid(const Mcb& mcb) const {
+  if (mcb.signature != kMiddle && mcb.signature != kLast) return false;
+  uint32_t next = uint32_t(mcb.segment) + 1 + mcb.size;
+  return mcb.signature == kLast ? next == top_ : next < top_;
+}
+
+bool MemoryArena::Coalesce(Mcb& mcb) {
+  while (mcb.owner == kFree && mcb.signature == kMiddle) {
+    Mcb next = Read(mcb.Next());
+    if (!Valid(next)) return false;
+    if (next.owner != kFree) break;
+    mcb.size = uint16_t(mcb.size + 1 + next.size);
+    mcb.signature = next.signature;
+    Write(mcb);
+  }
+  return true;
+}
+
+void MemoryArena::Split(Mcb& mcb, uint16_t paragraphs) {
+  if (paragraphs >= mcb.size) return;
+  Mcb rest{uint16_t(mcb.segment + 1 + paragraphs), mcb.signature, kFree,
+           uint16_t(mcb.size - paragraphs - 1)};
+  mcb.size = paragraphs;
+  mcb.signature = kMiddle;
+  Write(rest);
+  Write(mcb);
+  Coalesce(rest);
+}
+
+uint16_t MemoryArena::Find(uint16_t segment, Mcb& found) {
+  for (uint16_t at = first_;;) {
+    Mcb mcb = Read(at);
+    if (!Valid(mcb)) return doserr::kMemoryBlocksDestroyed;
+    if (uint16_t(mcb.segment + 1) == segment) {
+      found = mcb;
+      return doserr::kNone;
+    }
+    if (mcb.signature == kLast) return doserr::kInvalidBlock;
+    at = mcb.Next();
+  }
+}
+
+AllocResult MemoryArena::Allocate(uint16_t paragraphs) {
+  AllocResult result;
+  for (uint16_t at = first_;;) {
+    Mcb mcb = Read(at);
+    if (!Valid(mcb) || !Coalesce(mcb)) return {doserr::kMemoryBlocksDestroyed, 0, 0};
+    if (mcb.owner == kFree) {
+      if (mcb.size >= paragraphs) {
+        mcb.owner = psp_;
+        Split(mcb, paragraphs);
+        Write(mcb);
+        return {doserr::kNone, uint16_t(mcb.segment + 1), 0};
+      }
+      result.largest = std::max(result.largest, mcb.size);
+    }
+    if (mcb.signature == kLast) break;
+    at = mcb.Next();
+  }
+  result.error = doserr::kInsufficientMemory;
+  return result;
+}
+
+uint16_t MemoryArena::Free(uint16_t segment) {
+  Mcb mcb;
+  if (uint16_t error = Find(segment, mcb)) return error;
+  mcb.owner = kFree;
+  Write(mcb);
+  return doserr::kNone;
+}
+
+AllocResult MemoryArena::Resize(uint16_t segment, uint16_t paragraphs) {
+  Mcb mcb;
+  if (uint16_t error = Find(segment, mcb)) return {error, 0, 0};
+  uint16_t room = mcb.size;
+  if (mcb.signature == kMiddle) {
+    Mcb next = Read(mcb.Next());
+    if (!Valid(next) || !Coalesce(next)) return {doserr::kMemoryBlocksDestroyed, 0, 0};
+    if (next.owner == kFree) room = uint16_t(room + 1 + next.size);
+    if (paragraphs > room) return {doserr::kInsufficientMemory, 0, room};
+    if (next.owner == kFree && paragraphs > mcb.size) {
+      mcb.size = room;
+      mcb.signature = next.signature;
+    }
+  } else if (paragraphs > room) {
+    return {doserr::kInsufficientMemory, 0, room};
+  }
+  if (mcb.owner == kFree) mcb.owner = psp_;
+  Write(mcb);
+  Split(mcb, paragraphs);
+  return {doserr::kNone, segment, 0};
+}
+
+}  // namespace pc
