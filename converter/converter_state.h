@@ -1,0 +1,44 @@
+#pragma once
+// Everything one run of the converter keeps: the command words, the colour-map choice
+// and table, the virtual screen (four plane buffers and their table), the picture size,
+// the readers' state, the output buffer and file, and the text windows.
+#include <array>
+#include <cstdint>
+
+#include "converter/asm_writer.h"
+#include "converter/command_line.h"
+#include "converter/console_windows.h"
+#include "converter/pcx_reader.h"
+#include "files/ilbm_reader.h"
+#include "graphics/context.h"
+#include "pc/core/machine.h"
+
+namespace conv {
+
+// Each plane buffer holds 500 rows of 80 bytes; the first 480 are the screen.
+constexpr uint16_t kPlaneBufferParagraphs = 2500;
+constexpr uint16_t kPlaneBufferRows = 500;
+constexpr uint16_t kRowBytes = 80;
+constexpr uint16_t kScreenPlaneBytes = 38400;
+
+struct ConverterState {
+  explicit ConverterState(pc::Machine& m) : machine(m), graphics(m), windows(m) {}
+  pc::Machine& machine;
+  gfx::Graphics graphics;  // the block-transfer settings
+  ConsoleWindows windows;
+
+  TailScanner scanner{};
+  CommandWords words{};
+  uint8_t colorMapFlag = 0;
+  std::array<uint8_t, 48> colorMap{};  // blue, green, red of colours 0..15, 0..63
+
+  gfx::PlaneTable planeTable{};  // I, R, G, B
+  files::PictureSize pictureSize{};
+  files::LoadTarget loadTarget{};
+  PcxReader pcx{};
+
+  OutputBuffer output{};
+  uint16_t outputHandle = 0;
+};
+
+}  // namespace conv

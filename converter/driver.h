@@ -1,0 +1,24 @@
+#pragma once
+// The converter's main routine: reads the command words, loads the picture into the
+// virtual screen (ILBM first, PCX when the ILBM reader does not recognise the file),
+// shows it in mode 12h, writes the assembler source and says how it went in a text
+// window. It ends through DOS terminate with the exit code below.
+#include <cstdint>
+
+#include "converter/converter_state.h"
+#include "pc/core/machine.h"
+
+namespace conv {
+
+enum class ExitCode : uint8_t {
+  Converted = 0,  // the whole output file was written
+  Failed = 1,     // any refusal or error after the command line was read
+  Usage = 2,      // fewer than three words: the usage window
+};
+
+// Runs the converter on `machine` with the command tail DOS holds. Does not return:
+// it ends with DOS terminate (pc::ProgramTerminated).
+[[noreturn]] void RunConverter(pc::Machine& machine);
+[[noreturn]] void RunConverter(ConverterState& state);
+
+}  // namespace conv
