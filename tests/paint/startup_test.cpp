@@ -1,0 +1,164 @@
+// Start-up refusals and the exit, as a user sees them: the Dutch messages and the
+// credits banner on the console, the display left in text mode, the DOS state put back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "paint/messages.h"
+#include "paint/version.h"
+#include "pc/core/machine.h"
+#include "tests/paint/palvoro_harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char kOk[] = "OK! Voldoende knoventioneel geheugen!!!\n\r";
+constexpr const char kMemory[] =
+    "Sorry, te weinig konventioneel geheugen.\n\r"
+    "Maak meer geheugen vrij door:\n\r"
+    "         - een geheugenbeheeder te instaleren.\n\r"
+    "         - minder geheugenresidente programma's te gebruiken.\n\r"
+    "         - dit programma niet vanuit MS-Windows te starten.\n\r";
+constexpr const char kEga[] = "Uw hebt een EGA-kaart!!!\n\r";
+constexpr const char kVga[] = "Sorry, voor dit programma is een VGA-kaart nodig!!!\n\r";
+constexpr const char kMouse[] = "Sorry, voor dit programma is muis nodig!!!\n\r";
+
+// The memory a run takes, counted from the PSP: its own block shrunk to 4500
+// paragraphs, then four plane blocks of 2400 and the 4096-paragraph name list, each
+// behind its one-paragraph arena header.
+constexpr uint16_t kPsp = 0x0800;
+constexpr uint16_t kExactFit = kPsp + 4500 + 4 * (2400 + 1) + (4096 + 1);
+
+std::string Banner() {
+  std::string banner = std::string("\n\r") + paint::kProgramName + " " + paint::kProgramVersion;
+  std::string tail = paint::msg::kBannerTail;
+  tail.pop_back();  // the '$' terminator is not printed
+  return banner + tail;
+}
+
+fs::path FreshFolder(const std::string& name) {
+  fs::path folder = fs::path(::testing::TempDir()) / ("palvoro_" + name);
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  return folder;
+}
+
+struct Refusal {
+  const char* name;
+  std::function<void(pc::MachineSettings&)> setUp;
+  std::string expected;
+};
+
+class StartupRefusal : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(StartupRefusal, PrintsItsMessagesAndTheBannerAndStaysInTextMode) {
+  pc::MachineSettings settings;
+  settings.drives.push_back({'C', FreshFolder(GetParam().name)});
+  GetParam().setUp(settings);
+  pc::Machine machine(settings);
+  const pc::FarPointer vectorBefore = machine.dos.GetVector(0x24);
+  pc::ScriptHost script;
+  const auto run = paint::testing::RunPalvoroScripted(machine, script);
+  EXPECT_TRUE(run.outcome.terminated);
+  EXPECT_EQ(run.outcome.returnCode, 0);
+  EXPECT_EQ(run.console, GetParam().expected + Banner());
+  EXPECT_EQ(machine.video.CurrentMode(), 0x03);
+  EXPECT_EQ(machine.dos.GetVector(0x24), vectorBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, StartupRefusal,
+    ::testing::Values(
+        Refusal{"NoRoomForTheFirstPlane",
+                [](pc::MachineSettings& s) { s.topSegment = kPsp + 4500 + 100; }, kMemory},
+        Refusal{"NoRoomForTheFourthPlane",
+                [](pc::MachineSettings& s) { s.topSegment = kPsp + 4500 + 4 * 2401 - 1; },
+                kMemory},
+        Refusal{"NoRoomForTheNameList",
+                [](pc::MachineSettings& s) { s.topSegment = kExactFit - 1; }, kMemory},
+        Refusal{"EgaOnly", [](pc::MachineSettings& s) { s.adapter = pc::AdapterKind::Ega; },
+                std::string(kOk) + kEga + kVga},
+        Refusal{"NoAdapter", [](pc::MachineSettings& s) { s.adapter = pc::AdapterKind::None; },
+                std::string(kOk) + kVga},
+        Refusal{"NoMouse", [](pc::MachineSettings& s) { s.mouseInstalled = false; },
+                std::string(kOk) + kMouse}),
+    [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
+TEST(Startup, ExactlyEnoughMemoryOpensTheTitleMenu) {
+  pc::MachineSettings settings;
+  settings.drives.push_back({'C', FreshFolder("exact")});
+  settings.topSegment = kExactFit;
+  pc::Machine machine(settings);
+  pc::ScriptHost script;
+  script.Wait(300);
+  const auto run = paint::testing::RunPalvoroScripted(machine, script);
+  EXPECT_TRUE(run.outcome.scriptFinished);
+  EXPECT_EQ(run.console, kOk);
+  EXPECT_EQ(machine.video.CurrentMode(), 0x12);
+  EXPECT_TRUE(machine.mouse.PointerVisible());
+}
+
+// The stop button puts back the start drive and the start directory of that drive, and
+// the critical-error vector, whatever was changed during the run.
+struct Journey {
+  const char* name;
+  const char* startDirectory;     // on C:, before the program starts
+  const char* expectedDirectory;  // what DOS 47h answers for C: afterwards
+};
+
+class StopRestores : public ::testing::TestWithParam<Journey> {};
+
+TEST_P(StopRestores, DriveDirectoryAndCriticalErrorVector) {
+  const fs::path c = FreshFolder(std::string("c_") + GetParam().name);
+  const fs::path d = FreshFolder(std::string("d_") + GetParam().name);
+  fs::create_directories(c / "WORK" / "DEEP");
+  fs::create_directories(d / "PICS");
+  pc::MachineSettings settings;
+  settings.drives.push_back({'C', c});
+  settings.drives.push_back({'D', d});
+  pc::Machine machine(settings);
+  const pc::FarPointer vectorBefore = machine.dos.GetVector(0x24);
+  bool handlerInstalled = false;
+
+  pc::ScriptHost script;
+  script.Wait(300)
+      .Check([&](pc::Machine& m) {
+        handlerInstalled = !(m.dos.GetVector(0x24) == vectorBefore);
+        // Wander off as the file browser would: another directory on C:, then drive D:.
+        ASSERT_TRUE(m.dos.ChangeDirectory("\\WORK\\DEEP").ok());
+        m.dos.SelectDrive(3);
+        ASSERT_TRUE(m.dos.ChangeDirectory("\\PICS").ok());
+      })
+      .Click(260, 300)  // stop
+      .Wait(300);
+  paint::testing::RecordingHost recorder(script);
+  const auto outcome = pc::RunScripted(machine, script, [&](pc::Machine& m) {
+    m.SetHost(&recorder);
+    ASSERT_TRUE(m.dos.ChangeDirectory(GetParam().startDirectory).ok());
+    paint::RunPalvoro(m);
+  });
+
+  EXPECT_TRUE(outcome.terminated);
+  EXPECT_EQ(outcome.returnCode, 0);
+  EXPECT_TRUE(handlerInstalled);
+  EXPECT_EQ(machine.dos.CurrentDrive(), 2);  // C:
+  char directory[64] = {};
+  machine.dos.GetCurrentDirectory(0, directory);
+  EXPECT_STREQ(directory, GetParam().expectedDirectory);
+  EXPECT_EQ(machine.dos.GetVector(0x24), vectorBefore);
+  EXPECT_EQ(machine.video.CurrentMode(), 0x03);
+  // In graphics mode nothing reaches the console: the start line, then the banner.
+  EXPECT_EQ(recorder.console, std::string(kOk) + Banner());
+}
+
+INSTANTIATE_TEST_SUITE_P(Journeys, StopRestores,
+                         ::testing::Values(Journey{"FromASubdirectory", "\\WORK", "WORK"},
+                                           Journey{"FromTheRoot", "\\", ""}),
+                         [](const ::testing::TestParamInfo<Journey>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
