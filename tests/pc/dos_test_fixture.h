@@ -1,0 +1,84 @@
+#pragma once
+// Shared by the DOS tests: real folders under /tmp mounted as drives, a machine built
+// over them, and a critical-error handler that records its calls.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pc/core/machine.h"
+
+namespace pc::dostest {
+
+namespace fs = std::filesystem;
+
+class DosFixture : public ::testing::Test {
+ protected:
+  DosFixture() {
+    char pattern[] = "/tmp/dos_test_XXXXXX";
+    root = mkdtemp(pattern);
+    cFolder = root / "c";
+    fs::create_directories(cFolder);
+  }
+  ~DosFixture() override {
+    std::error_code error;
+    fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, error);
+    fs::remove_all(root, error);
+  }
+
+  static DriveMount MountOf(char letter, const fs::path& folder) {
+    DriveMount mount;
+    mount.letter = letter;
+    mount.folder = folder;
+    return mount;
+  }
+
+  // Builds the machine; by default C: is cFolder.
+  Dos& Boot(std::vector<DriveMount> drives = {}) {
+    if (drives.empty()) drives.push_back(MountOf('C', cFolder));
+    settings.drives = drives;
+    machine = std::make_unique<Machine>(settings);
+    return machine->dos;
+  }
+  Dos& dos() { return machine->dos; }
+
+  void WriteHostFile(const fs::path& path, const std::string& content) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+  }
+  static std::string ReadHostFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  // Installs a recording INT 24h handler that gives `answers` in turn (the last one
+  // again once they run out).
+  void InstallHandler(std::vector<CriticalAction> answers = {CriticalAction::Fail}) {
+    answers_ = std::move(answers);
+    FarPointer address = dos().RegisterCriticalHandler([this](const CriticalErrorInfo& info) {
+      calls.push_back(info);
+      size_t i = std::min(calls.size() - 1, answers_.size() - 1);
+      if (onCall) onCall(info);
+      return answers_[i];
+    });
+    dos().SetVector(0x24, address);
+  }
+
+  fs::path root, cFolder;
+  MachineSettings settings;
+  std::unique_ptr<Machine> machine;
+  std::vector<CriticalErrorInfo> calls;
+  std::function<void(const CriticalErrorInfo&)> onCall;
+
+ private:
+  std::vector<CriticalAction> answers_;
+};
+
+}  // namespace pc::dostest
