@@ -16,8 +16,7 @@ struct Bench {
   Bench() : machine(std::make_unique<pc::Machine>()), g(*machine) {
     machine->video.SetMode(0x12);
     gfx::PlaneTable table;
-    for (int entry = 0; entry < 4; ++entry)
-      table.segment[entry] = uint16_t(0x2000 + 0x960 * entry);
+    for (int entry = 0; entry < 4; ++entry) table.segment[entry] = uint16_t(0x2000 + 0x960 * entry);
     gfx::SetPlaneTable(g, table, 80, 80);
     for (int plane = 0; plane < 4; ++plane) {
       uint8_t* block = gfx::PlaneBlock(g, plane);

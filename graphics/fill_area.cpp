@@ -12,9 +12,13 @@ namespace {
 
 // The scans stop at the screen's edges so that an unenclosed region cannot run off
 // into the rest of video memory; an enclosed one never reaches them.
-bool OnScreen(int x, int y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight; }
+bool OnScreen(int x, int y) {
+  return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
+}
 
-int16_t Clamp(int16_t v, int16_t low, int16_t high) { return std::min(std::max(v, low), high); }
+int16_t Clamp(int16_t v, int16_t low, int16_t high) {
+  return std::min(std::max(v, low), high);
+}
 
 struct Span {
   int16_t left = 0, right = 0;

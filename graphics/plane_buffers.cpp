@@ -44,8 +44,8 @@ uint8_t* PlaneBlock(Graphics& g, int plane) {
   return g.machine.memory.At(t.segment[3 - plane], t.offset[3 - plane]);
 }
 
-void SaveBlock(Graphics& g, uint16_t x, uint16_t y, uint16_t widthMinus1,
-               uint16_t heightMinus1, uint16_t originCol, uint16_t originRow) {
+void SaveBlock(Graphics& g, uint16_t x, uint16_t y, uint16_t widthMinus1, uint16_t heightMinus1,
+               uint16_t originCol, uint16_t originRow) {
   const TransferSettings& t = g.transfer;
   const Rectangle r = Place(t, x, y, widthMinus1, heightMinus1, originCol, originRow);
   pc::Vga& vga = g.machine.vga;
@@ -62,8 +62,8 @@ void SaveBlock(Graphics& g, uint16_t x, uint16_t y, uint16_t widthMinus1,
   // The loop ends with plane 0 selected, the default.
 }
 
-void RestoreBlock(Graphics& g, uint16_t x, uint16_t y, uint16_t widthMinus1,
-                  uint16_t heightMinus1, uint16_t originCol, uint16_t originRow) {
+void RestoreBlock(Graphics& g, uint16_t x, uint16_t y, uint16_t widthMinus1, uint16_t heightMinus1,
+                  uint16_t originCol, uint16_t originRow) {
   const TransferSettings& t = g.transfer;
   const Rectangle r = Place(t, x, y, widthMinus1, heightMinus1, originCol, originRow);
   pc::Vga& vga = g.machine.vga;

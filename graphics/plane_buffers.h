@@ -15,10 +15,10 @@ void SetPlaneTable(Graphics& g, const PlaneTable& table, uint16_t screenStride,
 // Screen rectangle at byte column x, row y, (widthMinus1 + 1) bytes by
 // (heightMinus1 + 1) rows, to or from the blocks starting at byte column originCol,
 // row originRow.
-void SaveBlock(Graphics& g, uint16_t x, uint16_t y, uint16_t widthMinus1,
-               uint16_t heightMinus1, uint16_t originCol, uint16_t originRow);
-void RestoreBlock(Graphics& g, uint16_t x, uint16_t y, uint16_t widthMinus1,
-                  uint16_t heightMinus1, uint16_t originCol, uint16_t originRow);
+void SaveBlock(Graphics& g, uint16_t x, uint16_t y, uint16_t widthMinus1, uint16_t heightMinus1,
+               uint16_t originCol, uint16_t originRow);
+void RestoreBlock(Graphics& g, uint16_t x, uint16_t y, uint16_t widthMinus1, uint16_t heightMinus1,
+                  uint16_t originCol, uint16_t originRow);
 
 // Sets the first count bytes of each of the four blocks to value.
 void ClearPlaneBuffers(Graphics& g, uint8_t value, uint16_t count);

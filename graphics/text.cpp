@@ -7,13 +7,17 @@ namespace {
 constexpr uint8_t kPage = 0;
 }
 
-pc::CursorPosition GetCursor(Graphics& g) { return g.machine.video.GetCursor(kPage); }
+pc::CursorPosition GetCursor(Graphics& g) {
+  return g.machine.video.GetCursor(kPage);
+}
 
 void SetCursor(Graphics& g, uint8_t row, uint8_t column) {
   g.machine.video.SetCursor(kPage, row, column);
 }
 
-void PutChar(Graphics& g, uint8_t ch) { g.machine.dos.CharacterOutput(ch); }
+void PutChar(Graphics& g, uint8_t ch) {
+  g.machine.dos.CharacterOutput(ch);
+}
 
 namespace {
 
@@ -25,8 +29,12 @@ void MarkInPlace(Graphics& g, uint8_t mark) {
 
 }  // namespace
 
-void ShowInputMark(Graphics& g) { MarkInPlace(g, '_'); }
-void EraseInputMark(Graphics& g) { MarkInPlace(g, ' '); }
+void ShowInputMark(Graphics& g) {
+  MarkInPlace(g, '_');
+}
+void EraseInputMark(Graphics& g) {
+  MarkInPlace(g, ' ');
+}
 
 void DrawText(Graphics& g, const uint8_t* text) {
   pc::CursorPosition at = GetCursor(g);

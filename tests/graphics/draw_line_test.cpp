@@ -42,8 +42,19 @@ const LineCase kLineCases[] = {
      2,
      17,
      0,
-     {{5, 2}, {6, 2}, {7, 2}, {8, 1}, {9, 1}, {10, 1}, {11, 1}, {12, 1}, {13, 1}, {14, 0},
-      {15, 0}, {16, 0}, {17, 0}}},
+     {{5, 2},
+      {6, 2},
+      {7, 2},
+      {8, 1},
+      {9, 1},
+      {10, 1},
+      {11, 1},
+      {12, 1},
+      {13, 1},
+      {14, 0},
+      {15, 0},
+      {16, 0},
+      {17, 0}}},
 };
 
 TEST_F(DrawLineTest, PlotsTheDescribedPixels) {
@@ -62,10 +73,10 @@ TEST_F(DrawLineTest, ExchangesEndPointsOnlyWhenGivenRightToLeft) {
     int afterX1, afterY1, afterX2, afterY2;
   };
   const Case cases[] = {
-      {2, 1, 0, 0, 0, 0, 2, 1},      // exchanged, x with x and y with y
-      {0, 0, 2, 1, 0, 0, 2, 1},      // already in order
-      {30, 7, 3, 7, 3, 7, 30, 7},    // horizontal
-      {4, 9, 4, 1, 4, 9, 4, 1},      // vertical: never exchanged
+      {2, 1, 0, 0, 0, 0, 2, 1},    // exchanged, x with x and y with y
+      {0, 0, 2, 1, 0, 0, 2, 1},    // already in order
+      {30, 7, 3, 7, 3, 7, 30, 7},  // horizontal
+      {4, 9, 4, 1, 4, 9, 4, 1},    // vertical: never exchanged
       {100, 50, 99, 99, 99, 99, 100, 50},
   };
   for (const Case& c : cases) {
@@ -125,7 +136,7 @@ TEST_F(DrawLineTest, XorCombinesWithTheScreenAndTwiceRestoresIt) {
   EXPECT_EQ(Pixel(300, 200), underneath ^ 0x0A);
   Line(300, 200, 300, 200, 0x0A, kXor);
 
-  const int lines[][4] = {{0, 0, 639, 479}, {639, 0, 0, 479}, {5, 7, 5, 400},
+  const int lines[][4] = {{0, 0, 639, 479}, {639, 0, 0, 479},  {5, 7, 5, 400},
                           {3, 12, 600, 12}, {17, 30, 20, 300}, {600, 470, 1, 469}};
   for (const auto& l : lines) {
     Line(l[0], l[1], l[2], l[3], 0x0F, kXor);
@@ -144,8 +155,7 @@ TEST_F(DrawLineTest, RandomLinesFollowTheIdealLine) {
     const int x1 = xs(random), y1 = ys(random);
     int x2 = xs(random), y2 = ys(random);
     if (n % 5 == 0) x2 = std::min(639, x1 + int(random() % 9));  // short and steep ones
-    SCOPED_TRACE(::testing::Message() << "(" << x1 << "," << y1 << ")-(" << x2 << "," << y2
-                                      << ")");
+    SCOPED_TRACE(::testing::Message() << "(" << x1 << "," << y1 << ")-(" << x2 << "," << y2 << ")");
     vga().ClearMemory();
     Line(x1, y1, x2, y2, 1);
     const auto forward = Snapshot();

@@ -1,6 +1,7 @@
+#include "graphics/palette.h"
+
 #include <array>
 
-#include "graphics/palette.h"
 #include "screen_fixture.h"
 
 namespace gfx::testing {

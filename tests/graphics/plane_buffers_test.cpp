@@ -1,6 +1,7 @@
+#include "graphics/plane_buffers.h"
+
 #include <vector>
 
-#include "graphics/plane_buffers.h"
 #include "screen_fixture.h"
 
 namespace gfx::testing {
@@ -114,7 +115,7 @@ TEST_F(PlaneBuffersTest, RectanglesOfAnyWidthMoveExactlyTheirBytes) {
   struct Case {
     uint16_t x, y, widthMinus1, heightMinus1, originCol, originRow;
   };
-  const Case cases[] = {{0, 0, 0, 0, 0, 0},    {5, 3, 0, 9, 2, 1},   {10, 20, 6, 4, 3, 7},
+  const Case cases[] = {{0, 0, 0, 0, 0, 0},    {5, 3, 0, 9, 2, 1},       {10, 20, 6, 4, 3, 7},
                         {1, 1, 1, 1, 70, 400}, {79, 479, 0, 0, 79, 479}, {0, 0, 79, 0, 0, 479}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "x " << c.x << " y " << c.y << " w-1 " << c.widthMinus1

@@ -1,7 +1,8 @@
+#include "graphics/plane_picture.h"
+
 #include <array>
 #include <vector>
 
-#include "graphics/plane_picture.h"
 #include "screen_fixture.h"
 
 namespace gfx::testing {
@@ -14,8 +15,8 @@ TEST_F(PlanePictureTest, CopiesEachPlaneIntoItsRectangleOnly) {
   std::array<std::vector<uint8_t>, 4> data;
   for (int plane = 0; plane < 4; ++plane)
     for (int i = 0; i < 12; ++i) data[plane].push_back(uint8_t(0x11 * plane + 0x1D * i + 1));
-  const PlanePicture picture{2, 5, 3, 4, data[0].data(), data[1].data(), data[2].data(),
-                             data[3].data()};
+  const PlanePicture picture{
+      2, 5, 3, 4, data[0].data(), data[1].data(), data[2].data(), data[3].data()};
   FillPattern();
   const auto before = Snapshot();
   DrawPicture(g, picture);
@@ -26,8 +27,8 @@ TEST_F(PlanePictureTest, CopiesEachPlaneIntoItsRectangleOnly) {
     for (uint32_t offset = 0; offset < 38400; ++offset) {
       const uint32_t row = offset / 80, col = offset % 80;
       const bool inside = row >= 5 && row < 9 && col >= 2 && col < 5;
-      const uint8_t expected = inside ? data[plane][(row - 5) * 3 + col - 2]
-                                      : before[plane * 38400 + offset];
+      const uint8_t expected =
+          inside ? data[plane][(row - 5) * 3 + col - 2] : before[plane * 38400 + offset];
       wrong += after[plane * 38400 + offset] != expected;
     }
   EXPECT_EQ(wrong, 0);
@@ -37,8 +38,10 @@ TEST_F(PlanePictureTest, PlaneDataGivesTheColours) {
   struct Case {
     uint8_t b, g, r, i, color;
   };
-  const Case cases[] = {{0x00, 0x00, 0x00, 0x00, 0}, {0xFF, 0xFF, 0x00, 0x00, 3},
-                        {0x00, 0x00, 0x00, 0xFF, 8}, {0xFF, 0xFF, 0xFF, 0xFF, 15}};
+  const Case cases[] = {{0x00, 0x00, 0x00, 0x00, 0},
+                        {0xFF, 0xFF, 0x00, 0x00, 3},
+                        {0x00, 0x00, 0x00, 0xFF, 8},
+                        {0xFF, 0xFF, 0xFF, 0xFF, 15}};
   for (const Case& c : cases) {
     FillPattern();
     const std::vector<uint8_t> b(5 * 35, c.b), gr(5 * 35, c.g), r(5 * 35, c.r), i(5 * 35, c.i);

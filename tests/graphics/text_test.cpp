@@ -1,7 +1,8 @@
+#include "graphics/text.h"
+
 #include <string>
 #include <vector>
 
-#include "graphics/text.h"
 #include "screen_fixture.h"
 
 namespace gfx::testing {
@@ -27,8 +28,7 @@ class TextTest : public ScreenTest {
     const uint8_t* glyph = pc::VideoBios::Glyph(ch);
     for (int r = 0; r < 16; ++r)
       for (int b = 0; b < 8; ++b)
-        if (((glyph[r] >> (7 - b)) & 1) != (Pixel(column * 8 + b, row * 16 + r) != 0))
-          return false;
+        if (((glyph[r] >> (7 - b)) & 1) != (Pixel(column * 8 + b, row * 16 + r) != 0)) return false;
     return true;
   }
 
@@ -59,6 +59,7 @@ struct TextCase {
   pc::CursorPosition cursorAfter;
 };
 
+// clang-format off
 const TextCase kTextCases[] = {
     {"FFh continues at the start column", "AB\xFF" "CD",
      {{'A', 3, 10}, {'B', 3, 11}, {'C', 4, 10}, {'D', 4, 11}}, {4, 12}},
@@ -69,6 +70,7 @@ const TextCase kTextCases[] = {
     {"0Ah is a character", "\x0A" "e", {{0x0A, 3, 10}, {'e', 3, 11}}, {3, 12}},
     {"empty", "", {}, {3, 10}},
 };
+// clang-format on
 
 TEST_F(TextTest, DrawTextPlacesCharactersAndBreaks) {
   for (const TextCase& c : kTextCases) {
@@ -105,7 +107,10 @@ TEST_F(TextTest, TextIsXoredInColourSeven) {
 TEST_F(TextTest, DrawingTwiceRestoresTheScreen) {
   FillPattern();
   const auto before = Snapshot();
-  const char* text = "Geef een naam\xFF" "in:\x0D" "\xC9\xCD\xBB \x82";
+  const char* text =
+      "Geef een naam\xFF"
+      "in:\x0D"
+      "\xC9\xCD\xBB \x82";
   SetCursor(g, 5, 30);
   DrawText(g, text);
   EXPECT_NE(Snapshot(), before);
