@@ -1,0 +1,276 @@
+// File handles on host folders: create replacing, read, write, seek, close, delete,
+// rename; bad handles; a full drive; write-protected and empty drives raising the
+// critical error and failing after the handler's answer.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "pc/core/exits.h"
+#include "pc/dos/dos.h"
+#include "tests/pc/dos_test_fixture.h"
+
+namespace pc {
+namespace {
+
+using dostest::DosFixture;
+namespace fs = std::filesystem;
+
+const uint8_t* Bytes(const char* text) { return reinterpret_cast<const uint8_t*>(text); }
+
+class DosFiles : public DosFixture {
+ protected:
+  uint16_t CreateWith(const char* path, const char* text) {
+    auto created = dos().Create(path, 0);
+    EXPECT_TRUE(created.ok()) << path << " error " << created.error;
+    auto written = dos().Write(created.value, Bytes(text), uint16_t(std::strlen(text)));
+    EXPECT_EQ(written.value, std::strlen(text));
+    return created.value;
+  }
+};
+
+TEST_F(DosFiles, CreateReplacesAndHandlesStartAtFive) {
+  WriteHostFile(cFolder / "PIC.LBM", "old contents that are long");
+  Boot();
+  uint16_t first = CreateWith("PIC.LBM", "new");
+  EXPECT_EQ(first, 5);
+  uint16_t second = CreateWith("OTHER.LBM", "x");
+  EXPECT_EQ(second, 6);
+  EXPECT_TRUE(dos().Close(first).ok());
+  EXPECT_TRUE(dos().Close(second).ok());
+  EXPECT_EQ(ReadHostFile(cFolder / "PIC.LBM"), "new");
+  EXPECT_EQ(CreateWith("THIRD", ""), 5);  // the lowest free handle again
+}
+
+TEST_F(DosFiles, ReadWriteSeekAndTruncate) {
+  Boot();
+  uint16_t h = CreateWith("DATA.BIN", "0123456789");
+  struct SeekCase {
+    uint8_t method;
+    int32_t offset;
+    uint32_t position;
+  };
+  const SeekCase seeks[] = {{0, 0, 0}, {2, 0, 10}, {0, 4, 4}, {1, 2, 6}, {1, -3, 3}, {2, -1, 9}};
+  for (const SeekCase& s : seeks) {
+    auto moved = dos().Seek(h, s.method, s.offset);
+    ASSERT_TRUE(moved.ok());
+    EXPECT_EQ(moved.value, s.position) << int(s.method) << " " << s.offset;
+  }
+  uint8_t buffer[16] = {};
+  auto read = dos().Read(h, buffer, 16);  // one byte left after position 9
+  EXPECT_EQ(read.value, 1);
+  EXPECT_EQ(buffer[0], '9');
+  EXPECT_EQ(dos().Read(h, buffer, 16).value, 0);  // at the end: 0 bytes, no error
+
+  dos().Seek(h, 0, 4);
+  EXPECT_EQ(dos().Write(h, Bytes(""), 0).value, 0);  // count 0 cuts the file here
+  dos().Seek(h, 0, 6);
+  dos().Write(h, Bytes("AB"), 2);  // past the end: the gap is filled with zeros
+  dos().Close(h);
+  EXPECT_EQ(ReadHostFile(cFolder / "DATA.BIN"), std::string("0123\0\0AB", 8));
+
+  auto opened = dos().Open("data.bin", 0);
+  ASSERT_TRUE(opened.ok());
+  std::memset(buffer, 0, sizeof buffer);
+  EXPECT_EQ(dos().Read(opened.value, buffer, 3).value, 3);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer)), "012");
+  EXPECT_EQ(dos().Seek(opened.value, 3, 0).error, doserr::kInvalidFunction);
+}
+
+TEST_F(DosFiles, AccessModesAreEnforced) {
+  WriteHostFile(cFolder / "A.TXT", "abc");
+  Boot();
+  uint8_t buffer[4];
+  auto reading = dos().Open("A.TXT", 0);
+  ASSERT_TRUE(reading.ok());
+  EXPECT_EQ(dos().Write(reading.value, Bytes("x"), 1).error, doserr::kAccessDenied);
+  auto writing = dos().Open("A.TXT", 1);
+  ASSERT_TRUE(writing.ok());
+  EXPECT_EQ(dos().Read(writing.value, buffer, 1).error, doserr::kAccessDenied);
+  EXPECT_EQ(dos().Write(writing.value, Bytes("x"), 1).value, 1);
+  EXPECT_EQ(dos().Open("A.TXT", 3).error, doserr::kInvalidAccess);
+  EXPECT_TRUE(dos().Open("A.TXT", 0x42).ok());  // sharing bits are accepted
+  EXPECT_EQ(ReadHostFile(cFolder / "A.TXT"), "xbc");
+}
+
+TEST_F(DosFiles, BadHandlesAnswerInvalidHandle) {
+  Boot();
+  uint16_t h = CreateWith("X.TXT", "x");
+  dos().Close(h);
+  uint8_t buffer[4];
+  for (uint16_t bad : {h, uint16_t(20), uint16_t(0xFFFF)}) {
+    EXPECT_EQ(dos().Read(bad, buffer, 1).error, doserr::kInvalidHandle) << bad;
+    EXPECT_EQ(dos().Write(bad, buffer, 1).error, doserr::kInvalidHandle) << bad;
+    EXPECT_EQ(dos().Seek(bad, 0, 0).error, doserr::kInvalidHandle) << bad;
+    EXPECT_EQ(dos().Close(bad).error, doserr::kInvalidHandle) << bad;
+  }
+}
+
+TEST_F(DosFiles, TwentyHandlesAtMost) {
+  WriteHostFile(cFolder / "A.TXT", "abc");
+  Boot();
+  for (int i = 5; i < 20; ++i) EXPECT_EQ(dos().Open("A.TXT", 0).value, i);
+  EXPECT_EQ(dos().Open("A.TXT", 0).error, doserr::kTooManyOpenFiles);
+  EXPECT_EQ(dos().Create("B.TXT", 0).error, doserr::kTooManyOpenFiles);
+  dos().Close(9);
+  EXPECT_EQ(dos().Open("A.TXT", 0).value, 9);
+}
+
+TEST_F(DosFiles, DeleteRenameAndTheirRefusals) {
+  WriteHostFile(cFolder / "A.TXT", "a");
+  WriteHostFile(cFolder / "B.TXT", "b");
+  WriteHostFile(cFolder / "SUB" / "C.TXT", "c");
+  WriteHostFile(root / "d" / "D.TXT", "d");
+  Boot({MountOf('C', cFolder), MountOf('D', root / "d")});
+  struct Case {
+    const char* from;
+    const char* to;  // nullptr: delete
+    uint16_t error;
+  };
+  const Case cases[] = {
+      {"NONE.TXT", nullptr, doserr::kFileNotFound},
+      {"SUB", nullptr, doserr::kAccessDenied},
+      {"NODIR\\A.TXT", nullptr, doserr::kPathNotFound},
+      {"*.TXT", nullptr, doserr::kFileNotFound},
+      {"A.TXT", "B.TXT", doserr::kAccessDenied},
+      {"A.TXT", "D:\\A.TXT", doserr::kNotSameDevice},
+      {"NONE.TXT", "X.TXT", doserr::kFileNotFound},
+      {"A.TXT", "NODIR\\A.TXT", doserr::kPathNotFound},
+      {"A.TXT", "SUB\\MOVED.TXT", doserr::kNone},
+      {"SUB\\MOVED.TXT", "SUB\\c.txt", doserr::kAccessDenied},
+      {"SUB", "FOLDER", doserr::kNone},
+      {"B.TXT", nullptr, doserr::kNone},
+      {"FOLDER\\C.TXT", nullptr, doserr::kNone},
+  };
+  for (const Case& c : cases) {
+    uint16_t error = c.to ? dos().Rename(c.from, c.to).error : dos().Delete(c.from).error;
+    EXPECT_EQ(error, c.error) << c.from << " -> " << (c.to ? c.to : "delete");
+  }
+  EXPECT_EQ(ReadHostFile(cFolder / "FOLDER" / "MOVED.TXT"), "a");
+  EXPECT_FALSE(fs::exists(cFolder / "B.TXT"));
+  EXPECT_FALSE(fs::exists(cFolder / "FOLDER" / "C.TXT"));
+  EXPECT_EQ(dos().Open("FOLDER", 0).error, doserr::kAccessDenied);
+}
+
+TEST_F(DosFiles, FullDriveGivesShortWritesWithoutError) {
+  WriteHostFile(root / "small" / "OLD.DAT", std::string(600, 'o'));
+  DriveMount small = MountOf('C', root / "small");
+  small.sizeLimit = 1000;
+  Boot({small});
+  auto created = dos().Create("NEW.DAT", 0);
+  ASSERT_TRUE(created.ok());
+  std::string block(300, 'n');
+  struct Step {
+    uint16_t asked, written;
+  };
+  for (Step step : {Step{300, 300}, Step{300, 100}, Step{300, 0}}) {
+    auto written = dos().Write(created.value, Bytes(block.c_str()), step.asked);
+    EXPECT_TRUE(written.ok());
+    EXPECT_EQ(written.value, step.written);
+  }
+  // Overwriting bytes the file already has takes no room.
+  dos().Seek(created.value, 0, 0);
+  EXPECT_EQ(dos().Write(created.value, Bytes(block.c_str()), 300).value, 300);
+  dos().Close(created.value);
+  EXPECT_EQ(fs::file_size(root / "small" / "NEW.DAT"), 400u);
+  // Deleting frees the room again.
+  ASSERT_TRUE(dos().Delete("OLD.DAT").ok());
+  auto more = dos().Open("NEW.DAT", 2);
+  dos().Seek(more.value, 2, 0);
+  EXPECT_EQ(dos().Write(more.value, Bytes(block.c_str()), 300).value, 300);
+}
+
+TEST_F(DosFiles, WriteProtectedDriveRaisesCriticalError00hThenFails) {
+  WriteHostFile(root / "ro" / "KEEP.TXT", "keep");
+  DriveMount ro = MountOf('D', root / "ro");
+  ro.readOnly = true;
+  Boot({MountOf('C', cFolder), ro});
+  InstallHandler({CriticalAction::Fail});
+
+  EXPECT_EQ(dos().Create("D:\\NEW.TXT", 0).error, doserr::kFailedByCriticalHandler);
+  EXPECT_EQ(dos().Delete("D:\\KEEP.TXT").error, doserr::kFailedByCriticalHandler);
+  EXPECT_EQ(dos().Rename("D:\\KEEP.TXT", "D:\\GONE.TXT").error,
+            doserr::kFailedByCriticalHandler);
+  auto opened = dos().Open("D:\\KEEP.TXT", 2);  // opening touches nothing yet
+  ASSERT_TRUE(opened.ok());
+  EXPECT_EQ(dos().Write(opened.value, Bytes("x"), 1).error, doserr::kFailedByCriticalHandler);
+  ASSERT_EQ(calls.size(), 4u);
+  for (const CriticalErrorInfo& info : calls) {
+    EXPECT_EQ(info.code, 0x00);
+    EXPECT_EQ(info.drive, 3);
+    EXPECT_TRUE(info.writing);
+  }
+  uint8_t buffer[8] = {};
+  EXPECT_EQ(dos().Read(opened.value, buffer, 8).value, 4);  // reading is fine
+  EXPECT_EQ(calls.size(), 4u);
+  EXPECT_FALSE(fs::exists(root / "ro" / "NEW.TXT"));
+  EXPECT_EQ(ReadHostFile(root / "ro" / "KEEP.TXT"), "keep");
+
+  // Ignore: DOS goes on as if written; nothing reaches the disk.
+  InstallHandler({CriticalAction::Ignore});
+  EXPECT_EQ(dos().Write(opened.value, Bytes("xyz"), 3).value, 3);
+  EXPECT_EQ(ReadHostFile(root / "ro" / "KEEP.TXT"), "keep");
+}
+
+TEST_F(DosFiles, EmptyDrivesRaiseNotReadyThenFail) {
+  DriveMount empty = MountOf('D', root / "d");
+  empty.ready = false;
+  fs::create_directories(root / "d");
+  Boot({MountOf('C', cFolder), empty});
+  InstallHandler({CriticalAction::Fail});
+  uint8_t dta[Dos::kDtaSize];
+  dos().SetDta(dta);
+  struct Case {
+    const char* what;
+    std::function<uint16_t()> call;
+    uint8_t drive;
+  };
+  const Case cases[] = {
+      {"open A:", [&] { return dos().Open("A:\\PIC.LBM", 0).error; }, 0},
+      {"create B:", [&] { return dos().Create("B:PIC.LBM", 0).error; }, 1},
+      {"find A:", [&] { return dos().FindFirst("A:*.LBM", 0).error; }, 0},
+      {"chdir A:", [&] { return dos().ChangeDirectory("A:\\").error; }, 0},
+      {"dpb A:", [&] { return dos().DriveParameterBlock(1).error; }, 0},
+      {"open D:", [&] { return dos().Open("D:X.TXT", 0).error; }, 3},
+      {"delete D:", [&] { return dos().Delete("D:X.TXT").error; }, 3},
+  };
+  for (const Case& c : cases) {
+    calls.clear();
+    EXPECT_EQ(c.call(), doserr::kFailedByCriticalHandler) << c.what;
+    ASSERT_EQ(calls.size(), 1u) << c.what;
+    EXPECT_EQ(calls[0].code, 0x02) << c.what;
+    EXPECT_EQ(calls[0].drive, c.drive) << c.what;
+  }
+  // Selecting the empty drive touches no disk.
+  calls.clear();
+  dos().SelectDrive(0);
+  EXPECT_EQ(dos().CurrentDrive(), 0);
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(DosFiles, RetryAfterTheDisketteIsInsertedSucceeds) {
+  WriteHostFile(root / "floppy" / "PIC.LBM", "pic");
+  Boot();
+  InstallHandler({CriticalAction::Retry});
+  onCall = [&](const CriticalErrorInfo&) { dos().Mount(MountOf('A', root / "floppy")); };
+  auto opened = dos().Open("A:\\PIC.LBM", 0);
+  EXPECT_TRUE(opened.ok());
+  EXPECT_EQ(calls.size(), 1u);
+}
+
+TEST_F(DosFiles, RetriesAreLimitedAndTheDefaultHandlerFails) {
+  Boot();
+  // No handler installed: DOS's own answers Fail, nothing is called.
+  EXPECT_EQ(dos().Open("A:\\PIC.LBM", 0).error, doserr::kFailedByCriticalHandler);
+  InstallHandler({CriticalAction::Retry});
+  EXPECT_EQ(dos().Open("A:\\PIC.LBM", 0).error, doserr::kFailedByCriticalHandler);
+  EXPECT_EQ(calls.size(), 4u);  // the first try and three retries
+}
+
+TEST_F(DosFiles, AbortEndsTheProgram) {
+  Boot();
+  InstallHandler({CriticalAction::Abort});
+  EXPECT_THROW(dos().Open("A:\\PIC.LBM", 0), ProgramTerminated);
+}
+
+}  // namespace
+}  // namespace pc
