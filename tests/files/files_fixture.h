@@ -152,12 +152,16 @@ inline std::vector<uint8_t> ColourMap(int entries) {
 // Plane buffers of 80 x rows bytes each, taken from DOS like the paint program does.
 class MachineTest : public ::testing::Test {
  protected:
-  explicit MachineTest(uint16_t rows = 480) : rows_(rows) {
-    pc::MachineSettings settings;
-    pc::DriveMount drive;
-    drive.letter = 'C';
-    drive.folder = folder_.path();
-    settings.drives.push_back(drive);
+  // Drive C: is the temporary folder unless the settings mount C: themselves.
+  explicit MachineTest(uint16_t rows = 480, pc::MachineSettings settings = {}) : rows_(rows) {
+    bool hasC = false;
+    for (const pc::DriveMount& mount : settings.drives) hasC = hasC || mount.letter == 'C';
+    if (!hasC) {
+      pc::DriveMount drive;
+      drive.letter = 'C';
+      drive.folder = folder_.path();
+      settings.drives.push_back(drive);
+    }
     machine_ = std::make_unique<pc::Machine>(settings);
     machine_->video.SetMode(0x12);
     // DOS gives a program all memory at start; keep 72,000 bytes as the paint program does.
