@@ -1,0 +1,133 @@
+// Find-first/find-next into the disk transfer area: the 43-byte record, attribute
+// filtering, "." and ".." only in subdirectories, wildcards, and the errors.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+
+#include "pc/dos/dos.h"
+#include "tests/pc/dos_test_fixture.h"
+
+namespace pc {
+namespace {
+
+using dostest::DosFixture;
+namespace fs = std::filesystem;
+
+class DosFind : public DosFixture {
+ protected:
+  void SetUp() override {
+    WriteHostFile(cFolder / "b.lbm", "bb");
+    WriteHostFile(cFolder / "A.LBM", "a");
+    WriteHostFile(cFolder / "README", "readme");
+    WriteHostFile(cFolder / ".secret.lbm", "hidden");
+    WriteHostFile(cFolder / "A Long Name.lbm", "long");
+    WriteHostFile(cFolder / "Pictures" / "CAT.LBM", "cat");
+    fs::create_directories(cFolder / ".config");
+    Boot();
+    dos().SetDta(dta);
+  }
+
+  // Every name a search returns, joined by spaces, or "error N" when the first fails.
+  std::string Search(const char* pattern, uint16_t attributes) {
+    auto found = dos().FindFirst(pattern, attributes);
+    if (!found.ok()) return "error " + std::to_string(found.error);
+    std::string names;
+    do {
+      names += (names.empty() ? "" : " ") + std::string(reinterpret_cast<char*>(dta + 30));
+    } while (dos().FindNext().ok());
+    return names;
+  }
+
+  uint8_t dta[Dos::kDtaSize];
+};
+
+struct SearchCase {
+  const char* pattern;
+  uint16_t attributes;
+  const char* names;
+};
+
+TEST_F(DosFind, FiltersByAttributeAndPattern) {
+  const SearchCase cases[] = {
+      {"*.LBM", 0, "A.LBM ALONGN~1.LBM B.LBM"},
+      {"*.lbm", attr::kHidden, "A.LBM ALONGN~1.LBM B.LBM SECRET~1.LBM"},
+      {"*.*", 0, "A.LBM ALONGN~1.LBM B.LBM README"},
+      {"*.*", attr::kDirectory, "A.LBM ALONGN~1.LBM B.LBM PICTURES README"},  // no "." at root
+      {"*.*", attr::kDirectory | attr::kHidden,
+       "A.LBM ALONGN~1.LBM B.LBM CONFIG~1 PICTURES README SECRET~1.LBM"},
+      {"*", 0, "README"},
+      {"?.LBM", 0, "A.LBM B.LBM"},
+      {"README", attr::kArchive, "README"},  // archive and read-only never filter
+      {"PICTURES\\*.*", attr::kDirectory, ". .. CAT.LBM"},
+      {"C:\\PICTURES\\*.LBM", 0, "CAT.LBM"},
+      {"*.LBM", attr::kVolume, "error 18"},  // only the volume label: there is none
+      {"*.PCX", 0, "error 18"},
+      {"NODIR\\*.*", 0, "error 3"},
+      {"A.LBM\\*.*", 0, "error 3"},
+      {"C:\\", 0, "error 3"},
+  };
+  for (const SearchCase& c : cases) {
+    EXPECT_EQ(Search(c.pattern, c.attributes), c.names) << c.pattern << " " << c.attributes;
+  }
+}
+
+TEST_F(DosFind, RecordLayout) {
+  ASSERT_TRUE(dos().FindFirst("B.LBM", 0).ok());
+  EXPECT_EQ(dta[21], attr::kArchive);
+  EXPECT_EQ(dta[26] | dta[27] << 8 | dta[28] << 16 | dta[29] << 24, 2);
+  EXPECT_STREQ(reinterpret_cast<char*>(dta + 30), "B.LBM");
+  for (int i = 30 + 5; i < 43; ++i) EXPECT_EQ(dta[i], 0) << i;
+  uint16_t date = uint16_t(dta[24] | dta[25] << 8);
+  EXPECT_GE(date >> 9, 2020 - 1980);        // the host file's year
+  EXPECT_GE((date >> 5) & 15, 1);           // month 1-12
+  EXPECT_LE((date >> 5) & 15, 12);
+  EXPECT_EQ(dos().FindNext().error, doserr::kNoMoreFiles);
+  EXPECT_EQ(dos().FindNext().error, doserr::kNoMoreFiles);  // and stays so
+
+  ASSERT_TRUE(dos().FindFirst("PICTURES\\*.*", attr::kDirectory).ok());
+  EXPECT_EQ(dta[21], attr::kDirectory);  // "." is a plain directory entry
+  EXPECT_STREQ(reinterpret_cast<char*>(dta + 30), ".");
+}
+
+TEST_F(DosFind, SearchesWithTheirOwnRecordsInterleave) {
+  uint8_t second[Dos::kDtaSize];
+  ASSERT_TRUE(dos().FindFirst("*.LBM", 0).ok());
+  dos().SetDta(second);
+  ASSERT_TRUE(dos().FindFirst("PICTURES\\*.*", attr::kDirectory).ok());
+  dos().SetDta(dta);
+  ASSERT_TRUE(dos().FindNext().ok());
+  EXPECT_STREQ(reinterpret_cast<char*>(dta + 30), "ALONGN~1.LBM");
+  dos().SetDta(second);
+  ASSERT_TRUE(dos().FindNext().ok());
+  EXPECT_STREQ(reinterpret_cast<char*>(second + 30), "..");
+  EXPECT_EQ(dos().GetDta(), second);
+}
+
+TEST_F(DosFind, TheDefaultDtaIsThePspAt80h) {
+  dos().SetDta(nullptr);
+  uint8_t* dta80 = machine->memory.At(dos().PspSegment(), 0x80);
+  EXPECT_EQ(dos().GetDta(), dta80);
+  ASSERT_TRUE(dos().FindFirst("README", 0).ok());
+  EXPECT_STREQ(reinterpret_cast<char*>(dta80 + 30), "README");
+}
+
+TEST_F(DosFind, FoundNamesOpenTheHostFiles) {
+  std::map<std::string, std::string> contents;
+  ASSERT_TRUE(dos().FindFirst("*.LBM", attr::kHidden).ok());
+  do {
+    std::string name(reinterpret_cast<char*>(dta + 30));
+    auto opened = dos().Open(name.c_str(), 0);
+    ASSERT_TRUE(opened.ok()) << name;
+    char buffer[16] = {};
+    dos().Read(opened.value, reinterpret_cast<uint8_t*>(buffer), sizeof buffer - 1);
+    dos().Close(opened.value);
+    contents[name] = buffer;
+  } while (dos().FindNext().ok());
+  std::map<std::string, std::string> expected = {
+      {"A.LBM", "a"}, {"ALONGN~1.LBM", "long"}, {"B.LBM", "bb"}, {"SECRET~1.LBM", "hidden"}};
+  EXPECT_EQ(contents, expected);
+}
+
+}  // namespace
+}  // namespace pc
