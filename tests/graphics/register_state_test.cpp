@@ -27,7 +27,9 @@ struct Operation {
   std::function<void(Graphics&)> run;
 };
 
-const uint8_t kPlane[5] = {0xF0, 0x0F, 0xAA, 0x55, 0x81};
+// Four planes of 1 byte x 5 rows.
+const uint8_t kPlanes[20] = {0xF0, 0x0F, 0xAA, 0x55, 0x81, 0x18, 0x24, 0x42, 0xFF, 0x00,
+                             0x3C, 0xC3, 0x99, 0x66, 0x7E, 0xE7, 0x01, 0x80, 0x10, 0x08};
 
 const std::vector<Operation>& Operations() {
   static const std::vector<Operation> operations = {
@@ -69,7 +71,7 @@ const std::vector<Operation>& Operations() {
       {"ClearPlaneBuffers", [](Graphics& g) { ClearPlaneBuffers(g, 0xFF, 38400); }},
       {"DrawPicture",
        [](Graphics& g) {
-         DrawPicture(g, PlanePicture{3, 4, 1, 5, kPlane, kPlane + 1, kPlane + 2, kPlane + 3});
+         DrawPicture(g, PlanePicture{3, 4, 1, 5, kPlanes, kPlanes + 5, kPlanes + 10, kPlanes + 15});
        }},
       {"ReadPalette",
        [](Graphics& g) {
