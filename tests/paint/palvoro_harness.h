@@ -1,6 +1,11 @@
 #pragma once
 // Runs palvoro on a fresh machine under a script, as a user works it, and keeps what DOS
 // printed while the display was in text mode.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "paint/palvoro.h"
@@ -37,5 +42,57 @@ inline PalvoroRun RunPalvoroScripted(pc::Machine& machine, pc::ScriptHost& scrip
   run.console = recorder.console;
   return run;
 }
+
+// Where things are on the screen.
+struct Spot {
+  int x, y;
+};
+constexpr Spot kDrawButton{145, 300}, kStopButton{265, 300}, kLoadButton{390, 300},
+    kSaveButton{510, 300};
+constexpr Spot kMenuButton{20, 17};
+constexpr Spot PaletteButton(int color) { return {40 * color + 20, 460}; }
+// Tool buttons by ToolId, a pixel well inside each.
+constexpr Spot kToolSpots[] = {{20, 415}, {20, 378}, {20, 341}, {20, 304}, {20, 266},
+                               {48, 8},   {48, 416}, {48, 432}, {631, 432}, {20, 17}};
+
+// A fresh machine with C: on an empty folder of its own, a script to fill, and views of
+// the screen and of the picture in the plane buffers.
+class PalvoroScenario : public ::testing::Test {
+ protected:
+  PalvoroScenario() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = std::filesystem::path(::testing::TempDir()) /
+              (std::string("palvoro_") + info->test_suite_name() + "_" + info->name());
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    settings.drives.push_back({'C', folder_});
+  }
+
+  PalvoroRun Run() {
+    machine = std::make_unique<pc::Machine>(settings);
+    return RunPalvoroScripted(*machine, script);
+  }
+
+  static uint8_t ScreenPixel(pc::Machine& m, int x, int y) { return m.vga.PixelAt(x, y); }
+
+  // The picture's pixel from the four plane blocks. Start-up takes them first, one after
+  // the other right behind the program's shrunk block, for planes 3, 2, 1, 0.
+  static uint8_t PicturePixel(pc::Machine& m, int x, int y) {
+    uint8_t color = 0;
+    for (int plane = 0; plane < 4; ++plane) {
+      const uint16_t segment = uint16_t(m.dos.PspSegment() + 4500 + 1 + (3 - plane) * 2401);
+      const uint8_t byte = *m.memory.At(segment, uint32_t(y * 80 + x / 8));
+      if (byte & (0x80 >> (x % 8))) color = uint8_t(color | (1 << plane));
+    }
+    return color;
+  }
+
+  pc::MachineSettings settings;
+  std::unique_ptr<pc::Machine> machine;
+  pc::ScriptHost script;
+
+ private:
+  std::filesystem::path folder_;
+};
 
 }  // namespace paint::testing
