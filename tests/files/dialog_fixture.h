@@ -47,12 +47,13 @@ class DialogTest : public MachineTest {
   }
 
   // True when the text stands at the cell in black on the grey of a dialog (colour 7,
-  // glyphs XORed on in 7), cell by cell against the BIOS font.
+  // glyphs XORed on in 7), cell by cell against the BIOS font. The top and bottom pixel
+  // rows of a cell (0, 14, 15) are left out: the name buttons draw their frames there.
   bool GreyTextAt(int column, int row, const std::string& text) {
     for (size_t k = 0; k < text.size(); ++k) {
       const uint8_t* glyph = pc::VideoBios::Glyph(uint8_t(text[k]));
       int x0 = (column + int(k)) * 8, y0 = row * 16;
-      for (int y = 0; y < 16; ++y) {
+      for (int y = 1; y < 14; ++y) {
         for (int x = 0; x < 8; ++x) {
           bool ink = glyph[y] & (0x80 >> x);
           if (machine().vga.PixelAt(x0 + x, y0 + y) != (ink ? 0 : 7)) return false;
@@ -60,6 +61,20 @@ class DialogTest : public MachineTest {
       }
     }
     return true;
+  }
+
+  // The four planes of the screen, for "nothing changed" checks.
+  std::vector<uint8_t> Screen() {
+    std::vector<uint8_t> bytes;
+    for (int plane = 0; plane < 4; ++plane)
+      for (uint32_t offset = 0; offset < 38400; ++offset)
+        bytes.push_back(machine().vga.PlaneByte(plane, offset));
+    return bytes;
+  }
+
+  void Touch(const fs::path& path, const std::vector<uint8_t>& bytes = {'x'}) {
+    fs::create_directories(path.parent_path());
+    WriteBytes(path, bytes);
   }
 
   gfx::Graphics g;
