@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "graphics/primitives.h"
+#include "graphics/vga_access.h"
 
 namespace gfx {
 
@@ -26,9 +27,11 @@ void DrawBox(Graphics& g) {
   const int16_t top = std::min(s.boxY1, s.boxY2), bottom = std::max(s.boxY1, s.boxY2);
   const uint8_t edgeColor = s.lineColor;
 
-  // The bottom row is left to the edges; a flat box has no interior at all.
+  // The bottom row is left to the edges; a flat box has no interior at all. The rows
+  // are horizontal lines in the fill colour, drawn under one register set-up.
   if (left != right && top != bottom) {
-    for (int16_t y = top; y < bottom; ++y) Edge(g, left, y, right, y, s.fillColor);
+    MaskedWriter out(g.machine.vga, s.fillColor, s.rasterOp);
+    for (int16_t y = top; y < bottom; ++y) DrawSpan(out, left, right, y);
   }
 
   Edge(g, left, top, right, top, edgeColor);

@@ -15,6 +15,23 @@ PixelLocation PixelAddress(int16_t x, int16_t y) {
   return PixelLocation{uint16_t(y * kBytesPerRow + column / 8), uint8_t(7 - column % 8)};
 }
 
+// left < right: whole bytes between the two partial end bytes, each read and written
+// back at the same address.
+void DrawSpan(MaskedWriter& out, int16_t left, int16_t right, int16_t y) {
+  uint16_t x1 = uint16_t(left), x2 = uint16_t(right);
+  uint8_t leftMask = uint8_t(0xFF >> (x1 % 8));
+  uint8_t rightMask = uint8_t(0xFF << (7 - x2 % 8));
+  uint16_t first = PixelAddress(left, y).offset;
+  uint16_t last = PixelAddress(right, y).offset;
+  if (first == last) {
+    out.Write(first, uint8_t(leftMask & rightMask));
+    return;
+  }
+  out.Write(first, leftMask);
+  for (uint16_t offset = uint16_t(first + 1); offset != last; ++offset) out.Write(offset, 0xFF);
+  out.Write(last, rightMask);
+}
+
 namespace {
 
 void DrawVertical(MaskedWriter& out, const ShapeParams& s) {
@@ -27,22 +44,6 @@ void DrawVertical(MaskedWriter& out, const ShapeParams& s) {
     out.Write(offset, mask);
     offset = uint16_t(offset + kBytesPerRow);
   }
-}
-
-// lineX1 < lineX2 on row lineY1: whole bytes between the two partial end bytes.
-void DrawHorizontal(MaskedWriter& out, const ShapeParams& s) {
-  uint16_t x1 = uint16_t(s.lineX1), x2 = uint16_t(s.lineX2);
-  uint8_t leftMask = uint8_t(0xFF >> (x1 % 8));
-  uint8_t rightMask = uint8_t(0xFF << (7 - x2 % 8));
-  uint16_t first = PixelAddress(s.lineX1, s.lineY1).offset;
-  uint16_t last = PixelAddress(s.lineX2, s.lineY1).offset;
-  if (first == last) {
-    out.Write(first, uint8_t(leftMask & rightMask));
-    return;
-  }
-  out.Write(first, leftMask);
-  for (uint16_t offset = uint16_t(first + 1); offset != last; ++offset) out.Write(offset, 0xFF);
-  out.Write(last, rightMask);
 }
 
 // (lineX1, lineY1) is the left end, dx > 0, dy != 0.
@@ -120,7 +121,7 @@ void DrawLine(Graphics& g) {
   }
   int dy = s.lineY2 - s.lineY1;
   if (dy == 0) {
-    DrawHorizontal(out, s);
+    DrawSpan(out, s.lineX1, s.lineX2, s.lineY1);
     return;
   }
   DrawGeneral(out, s, dx, dy);

@@ -41,4 +41,7 @@ class MaskedWriter {
   uint8_t bitMask_ = 0xFF;  // the default that every routine starts from
 };
 
+// Horizontal run of pixels left..right (left < right) on row y, eight pixels per write.
+void DrawSpan(MaskedWriter& out, int16_t left, int16_t right, int16_t y);
+
 }  // namespace gfx
