@@ -108,7 +108,8 @@ void LoadAsPcx(ConverterState& state) {
   PcxStatus status = ReadPcxFile(state.machine, state.pcx, state.words.input.data());
   if (status != PcxStatus::Ok) ShowLoadFailure(state, MessageCode(uint16_t(status) + 5));
   CloseWindow(state.windows);
-  if (!ShowPcx(state.machine, state.pcx).ok) ShowLoadFailure(state, MessageCode::PcxUnsupportedColours);
+  if (!ShowPcx(state.machine, state.pcx).ok || !FitsPlanes(state.pcx))
+    ShowLoadFailure(state, MessageCode::PcxUnsupportedColours);
   const PcxInfo& info = state.pcx.info;
   state.pictureSize = {info.width, info.height, PlaneBytesPerRow(state.pcx)};
   gfx::SaveBlock(state.graphics, 0, 0, kScreenWidthMinus1, kScreenHeightMinus1, 0, 0);

@@ -85,10 +85,7 @@ PcxStatus CheckPicture(pc::Machine& machine, PcxReader& reader) {
                                 info.bytesPerLine, LinesPerRow(info), range);
   if (!walk.complete) return PcxStatus::ReadError;
   reader.dataEnd = walk.end;
-  if (reader.kind == PcxKind::Indexed) {
-    if (range.highest >= 16) return PcxStatus::UnsupportedColours;
-    reader.sixteenColours = true;
-  }
+  reader.sixteenColours = reader.kind == PcxKind::Indexed && range.highest < 16;
   return PcxStatus::Ok;
 }
 
@@ -251,7 +248,7 @@ ShowPcxResult ShowPcx(pc::Machine& machine, PcxReader& reader) {
     if (sink.writeMask) WriteMapMask(machine.vga, sink.mask);
     WalkPcxRuns(data, reader.fileSize, kPcxHeaderSize, info.height, info.bytesPerLine,
                 LinesPerRow(info), sink);
-    if (palette256 && !spread) {
+    if (palette256) {
       for (int n = 0; n < 256; ++n) {
         machine.vga.Out(pc::vgareg::kDacWriteIndex, uint8_t(n));
         for (int c = 0; c < 3; ++c)
@@ -263,6 +260,10 @@ ShowPcxResult ShowPcx(pc::Machine& machine, PcxReader& reader) {
   if (machine.video.CurrentMode() == kMode12h) WriteMapMask(machine.vga, 0x0F);
   ReleaseBuffer(machine, reader);
   return {};
+}
+
+bool FitsPlanes(const PcxReader& reader) {
+  return reader.kind != PcxKind::Indexed || reader.sixteenColours;
 }
 
 uint16_t PlaneBytesPerRow(const PcxReader& reader) {

@@ -7,8 +7,9 @@
 // Converted kinds: four planes of one bit (the converter's own form), one plane of one
 // bit (white on black), and one plane of eight bits whose pixels all use colours 0-15
 // (what most programs write for a 16-colour picture), which is decoded row by row in
-// memory and spread over the four planes of mode 12h. Other pictures are refused before
-// anything is shown.
+// memory and spread over the four planes of mode 12h. An eight-bit picture with more
+// colours is shown in a 256-colour mode, but FitsPlanes says it cannot be converted;
+// every other kind is refused before anything is shown.
 #include <cstdint>
 
 #include "pc/core/machine.h"
@@ -55,7 +56,7 @@ struct PcxReader {
   uint32_t dataEnd = 0;        // offset after the last byte the picture data takes
   PcxInfo info{};
   PcxKind kind = PcxKind::Other;
-  bool sixteenColours = false;  // an Indexed picture whose pixels are all below 16
+  bool sixteenColours = false;  // an Indexed picture whose pixels all use colours 0-15
 };
 
 constexpr uint32_t kPcxHeaderSize = 128;
@@ -67,6 +68,10 @@ PcxStatus ReadPcxFile(pc::Machine& machine, PcxReader& reader, const char* name)
 
 // Shows the picture that ReadPcxFile accepted. On success the block is released.
 ShowPcxResult ShowPcx(pc::Machine& machine, PcxReader& reader);
+
+// False for an eight-bit picture that uses colours above 15: the four planes cannot
+// hold it.
+bool FitsPlanes(const PcxReader& reader);
 
 // Bytes per row of each plane as the converter writes them: the header's bytes per line
 // for pictures of one bit, ceil(width / 8) for eight-bit pictures spread over planes.
