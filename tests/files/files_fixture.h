@@ -43,6 +43,13 @@ class TempFolder {
   fs::path path_;
 };
 
+inline pc::DriveMount Mount(char letter, const fs::path& folder) {
+  pc::DriveMount mount;
+  mount.letter = letter;
+  mount.folder = folder;
+  return mount;
+}
+
 inline void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
