@@ -14,16 +14,17 @@ constexpr uint32_t Rgba(const DacColor& c) {
          uint32_t(Widen6(c.blue)) << 16 | 0xFF000000u;
 }
 
-// Byte b of a plane spread to one byte per pixel, leftmost pixel (bit 7) in byte 0:
-// four of these, shifted by the plane number and ORed, give eight colour indexes.
-constexpr std::array<uint64_t, 256> MakeSpread() {
-  std::array<uint64_t, 256> t{};
+// A plane byte spread to pixel pairs: byte j of the result holds pixel 2j in bit 4 and
+// pixel 2j + 1 in bit 0 (leftmost pixel = bit 7 of the plane byte). Four of these,
+// shifted by the plane number and ORed, give four bytes of two colour indexes each.
+constexpr std::array<uint32_t, 256> MakeSpread() {
+  std::array<uint32_t, 256> t{};
   for (int v = 0; v < 256; ++v)
-    for (int bit = 0; bit < 8; ++bit)
-      if (v & (0x80 >> bit)) t[v] |= uint64_t(1) << (8 * bit);
+    for (int pixel = 0; pixel < 8; ++pixel)
+      if (v & (0x80 >> pixel)) t[v] |= uint32_t(pixel & 1 ? 0x01 : 0x10) << (8 * (pixel / 2));
   return t;
 }
-constexpr std::array<uint64_t, 256> kSpread = MakeSpread();
+constexpr std::array<uint32_t, 256> kSpread = MakeSpread();
 
 // The 16 colours as the Attribute Controller passes them to the DAC, once per frame.
 std::array<uint32_t, 16> SixteenColors(const Vga& vga) {
@@ -45,13 +46,23 @@ std::array<uint32_t, 16> SixteenColors(const Vga& vga) {
 
 void ComposePlanar(const Vga& vga, ScreenImage& image) {
   const std::array<uint32_t, 16> lut = SixteenColors(vga);
+  // Two pixels at a time: 256 pairs of colours, built once per frame.
+  std::array<uint32_t, 512> pairs;
+  for (int i = 0; i < 256; ++i) {
+    pairs[2 * i] = lut[i >> 4];
+    pairs[2 * i + 1] = lut[i & 0x0F];
+  }
   const uint32_t* words = vga.PlaneWords();
   uint32_t* out = image.pixels.data();
   for (uint32_t offset = 0; offset < 80 * 480; ++offset, out += 8) {
     uint32_t w = words[offset];
-    uint64_t indexes = kSpread[w & 0xFF] | kSpread[(w >> 8) & 0xFF] << 1 |
+    uint32_t indexes = kSpread[w & 0xFF] | kSpread[(w >> 8) & 0xFF] << 1 |
                        kSpread[(w >> 16) & 0xFF] << 2 | kSpread[w >> 24] << 3;
-    for (int k = 0; k < 8; ++k) out[k] = lut[(indexes >> (8 * k)) & 0x0F];
+    for (int k = 0; k < 4; ++k) {
+      const uint32_t* pair = &pairs[2 * ((indexes >> (8 * k)) & 0xFF)];
+      out[2 * k] = pair[0];
+      out[2 * k + 1] = pair[1];
+    }
   }
 }
 

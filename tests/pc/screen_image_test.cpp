@@ -61,6 +61,25 @@ TEST_F(ScreenImageTest, Mode12hGoesThroughAttributeRegistersAndDac) {
   EXPECT_EQ(At(image, 100 + 14, 7), Rgb(255, 0, 130));  // 14 -> 6 -> DAC 3Fh
 }
 
+// Every pixel of a varied screen against the plain per-pixel path: plane bits to colour,
+// colour to attribute register, register to DAC, 6 bits to 8.
+TEST_F(ScreenImageTest, Mode12hEveryPixelMatchesItsColourIndex) {
+  machine.video.SetMode(0x12);
+  uint32_t seed = 7;
+  for (uint32_t offset = 0; offset < 80 * 480; ++offset)
+    for (int p = 0; p < 4; ++p) {
+      seed = seed * 1103515245u + 12345u;
+      machine.vga.SetPlaneByte(p, offset, uint8_t(seed >> 16));
+    }
+  ScreenImage image = ComposeFrame(machine.vga);
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      DacColor c = machine.vga.Dac(machine.vga.AttributePalette(machine.vga.PixelAt(x, y)));
+      ASSERT_EQ(At(image, x, y), Rgb(Widen6(c.red), Widen6(c.green), Widen6(c.blue)))
+          << x << "," << y;
+    }
+}
+
 TEST_F(ScreenImageTest, TextModeUsesFontAndAttributeColours) {
   machine.video.SetMode(0x03);
   machine.video.SetCursor(0, 1, 2);
