@@ -67,10 +67,6 @@ const char* MessageFor(MessageCode code) {
   Exit(state, ExitCode::Failed);
 }
 
-void Progress(ConverterState& state, int line) {
-  WriteText(state.windows, kProgressLines[line], kWhiteOnBlue, 1, kProgressRows[line]);
-}
-
 bool ReadCommandWords(ConverterState& state) {
   const uint8_t* psp = state.machine.memory.At(state.machine.dos.PspSegment());
   CommandWords& words = state.words;
@@ -104,7 +100,7 @@ bool LoadAsIlbm(ConverterState& state) {
 }
 
 void LoadAsPcx(ConverterState& state) {
-  Progress(state, 3);
+  ShowProgress(state, 3);
   PcxStatus status = ReadPcxFile(state.machine, state.pcx, state.words.input.data());
   if (status != PcxStatus::Ok) ShowLoadFailure(state, MessageCode(uint16_t(status) + 5));
   CloseWindow(state.windows);
@@ -146,6 +142,18 @@ void WriteOutput(ConverterState& state) {
 
 }  // namespace
 
+void OpenProgressBox(ConverterState& state) {
+  ConsoleWindows& w = state.windows;
+  ChooseTextSegment(w);
+  DrawTextBox(w, kProgressBox.left, kProgressBox.top, kProgressBox.right, kProgressBox.bottom,
+              kWhiteOnBlue);
+  WriteTitle(w, kShortBanner, kWhiteOnBlue);
+}
+
+void ShowProgress(ConverterState& state, int line) {
+  WriteText(state.windows, kProgressLines[size_t(line)], kWhiteOnBlue, 1, kProgressRows[size_t(line)]);
+}
+
 void RunConverter(pc::Machine& machine) {
   ConverterState state(machine);
   RunConverter(state);
@@ -160,19 +168,16 @@ void RunConverter(ConverterState& state) {
   if (!ReadCommandWords(state)) ShowUsage(state);
   if (SelectsColorMap(state.words.option)) state.colorMapFlag = 1;
 
-  ChooseTextSegment(w);
-  DrawTextBox(w, kProgressBox.left, kProgressBox.top, kProgressBox.right, kProgressBox.bottom,
-              kWhiteOnBlue);
-  WriteTitle(w, kShortBanner, kWhiteOnBlue);
+  OpenProgressBox(state);
 
   if (!AllocatePlaneBuffers(state)) ShowLoadFailure(state, MessageCode::IlbmNoMemory);
-  Progress(state, 0);
+  ShowProgress(state, 0);
   gfx::SetPlaneTable(state.graphics, state.planeTable, kRowBytes, kRowBytes);
   gfx::ClearPlaneBuffers(state.graphics, 0, kScreenPlaneBytes);
-  Progress(state, 1);
+  ShowProgress(state, 1);
   files::SetLoadTarget(state.loadTarget, state.planeTable, state.pictureSize, kRowBytes,
                        kPlaneBufferRows);
-  Progress(state, 2);
+  ShowProgress(state, 2);
 
   if (!LoadAsIlbm(state)) LoadAsPcx(state);
 

@@ -21,4 +21,9 @@ enum class ExitCode : uint8_t {
 [[noreturn]] void RunConverter(pc::Machine& machine);
 [[noreturn]] void RunConverter(ConverterState& state);
 
+// The progress box (columns 10-60, rows 5-21) with its title, and its four lines: 0
+// memory, 1 clearing, 2 trying ILBM, 3 trying PCX.
+void OpenProgressBox(ConverterState& state);
+void ShowProgress(ConverterState& state, int line);
+
 }  // namespace conv
