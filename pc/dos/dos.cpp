@@ -78,7 +78,9 @@ Dos::Dos(Machine& machine) : impl_(std::make_unique<Impl>(*this, machine)) {
   }
 }
 
-Dos::~Dos() { impl_->CloseAll(); }
+Dos::~Dos() {
+  impl_->CloseAll();
+}
 
 void Dos::Impl::CloseAll() {
   for (OpenFile& file : handles) {
@@ -107,7 +109,9 @@ AllocResult Dos::Resize(uint16_t segment, uint16_t paragraphs) {
   return impl_->arena.Resize(segment, paragraphs);
 }
 
-uint16_t Dos::PspSegment() const { return impl_->arena.ProgramSegment(); }
+uint16_t Dos::PspSegment() const {
+  return impl_->arena.ProgramSegment();
+}
 
 const uint8_t* Dos::CommandTail() const {
   return impl_->machine.memory.At(PspSegment(), kPspTail);

@@ -22,12 +22,11 @@ class Machine;
 namespace doserr {
 constexpr uint16_t kNone = 0x00, kInvalidFunction = 0x01, kFileNotFound = 0x02,
                    kPathNotFound = 0x03, kTooManyOpenFiles = 0x04, kAccessDenied = 0x05,
-                   kInvalidHandle = 0x06, kMemoryBlocksDestroyed = 0x07,
-                   kInsufficientMemory = 0x08, kInvalidBlock = 0x09, kInvalidAccess = 0x0C,
-                   kInvalidDrive = 0x0F, kRemoveCurrentDirectory = 0x10, kNotSameDevice = 0x11,
-                   kNoMoreFiles = 0x12, kWriteProtected = 0x13, kDriveNotReady = 0x15,
-                   kWriteFault = 0x1D, kReadFault = 0x1E, kGeneralFailure = 0x1F,
-                   kFailedByCriticalHandler = 0x53;
+                   kInvalidHandle = 0x06, kMemoryBlocksDestroyed = 0x07, kInsufficientMemory = 0x08,
+                   kInvalidBlock = 0x09, kInvalidAccess = 0x0C, kInvalidDrive = 0x0F,
+                   kRemoveCurrentDirectory = 0x10, kNotSameDevice = 0x11, kNoMoreFiles = 0x12,
+                   kWriteProtected = 0x13, kDriveNotReady = 0x15, kWriteFault = 0x1D,
+                   kReadFault = 0x1E, kGeneralFailure = 0x1F, kFailedByCriticalHandler = 0x53;
 }  // namespace doserr
 
 // File attributes in directory entries and find-first masks.
@@ -52,8 +51,8 @@ struct AllocResult {
 
 // What DOS tells a critical-error handler (INT 24h): the low byte of DI and the drive.
 struct CriticalErrorInfo {
-  uint8_t code = 0;    // 00h write-protect, 02h drive not ready, 0Ch general failure, ...
-  uint8_t drive = 0;   // 0 = A:
+  uint8_t code = 0;   // 00h write-protect, 02h drive not ready, 0Ch general failure, ...
+  uint8_t drive = 0;  // 0 = A:
   bool writing = false;
 };
 enum class CriticalAction : uint8_t { Ignore = 0, Retry = 1, Abort = 2, Fail = 3 };
@@ -63,10 +62,10 @@ using CriticalHandler = std::function<CriticalAction(const CriticalErrorInfo&)>;
 struct DriveMount {
   char letter = 'C';
   std::filesystem::path folder;
-  bool readOnly = false;                  // create and write raise critical error 00h
-  std::optional<uint64_t> sizeLimit;      // bytes the drive holds in all; writes fall short
-  bool ready = true;                      // false: removable drive without a disk (02h)
-  bool network = false;                   // no drive parameter block
+  bool readOnly = false;              // create and write raise critical error 00h
+  std::optional<uint64_t> sizeLimit;  // bytes the drive holds in all; writes fall short
+  bool ready = true;                  // false: removable drive without a disk (02h)
+  bool network = false;               // no drive parameter block
 };
 
 class Dos {
@@ -77,54 +76,56 @@ class Dos {
   ~Dos();
 
   // --- console --------------------------------------------------------------------
-  void CharacterOutput(uint8_t ch);        // 02h (through the BIOS teletype)
-  void StringOutput(const char* text);     // 09h: up to, not including, '$'
+  void CharacterOutput(uint8_t ch);     // 02h (through the BIOS teletype)
+  void StringOutput(const char* text);  // 09h: up to, not including, '$'
 
   // --- drives and directories -----------------------------------------------------
-  uint8_t SelectDrive(uint8_t drive);      // 0Eh: 0 = A:; returns the number of drives
-  uint8_t CurrentDrive() const;            // 19h: 0 = A:
+  uint8_t SelectDrive(uint8_t drive);  // 0Eh: 0 = A:; returns the number of drives
+  uint8_t CurrentDrive() const;        // 19h: 0 = A:
   // 32h: drive parameter block; drive 0 = default, 1 = A:. Error kInvalidDrive when DOS
   // keeps none (absent or network drive); a drive without a disk raises the critical error.
+  // The value is the block's offset in segment 0070h (DS:BX on a PC).
   DosResult<uint16_t> DriveParameterBlock(uint8_t drive);
-  DosResult<uint16_t> ChangeDirectory(const char* path);                   // 3Bh
+  DosResult<uint16_t> ChangeDirectory(const char* path);  // 3Bh
   // 47h: drive 0 = default, 1 = A:; writes at most 64 bytes, no drive, no leading '\'.
   DosResult<uint16_t> GetCurrentDirectory(uint8_t drive, char* buffer64);
 
   // --- files ----------------------------------------------------------------------
-  DosResult<uint16_t> Create(const char* path, uint16_t attributes);       // 3Ch: handle
-  DosResult<uint16_t> Open(const char* path, uint8_t access);              // 3Dh: handle
-  DosResult<uint16_t> Close(uint16_t handle);                              // 3Eh
-  DosResult<uint16_t> Read(uint16_t handle, uint8_t* destination, uint16_t count);  // 3Fh
+  DosResult<uint16_t> Create(const char* path, uint16_t attributes);                  // 3Ch: handle
+  DosResult<uint16_t> Open(const char* path, uint8_t access);                         // 3Dh: handle
+  DosResult<uint16_t> Close(uint16_t handle);                                         // 3Eh
+  DosResult<uint16_t> Read(uint16_t handle, uint8_t* destination, uint16_t count);    // 3Fh
   DosResult<uint16_t> Write(uint16_t handle, const uint8_t* source, uint16_t count);  // 40h
-  DosResult<uint16_t> Delete(const char* path);                            // 41h
-  DosResult<uint32_t> Seek(uint16_t handle, uint8_t method, int32_t offset);  // 42h
-  DosResult<uint16_t> Rename(const char* from, const char* to);            // 56h
+  DosResult<uint16_t> Delete(const char* path);                                       // 41h
+  DosResult<uint32_t> Seek(uint16_t handle, uint8_t method, int32_t offset);          // 42h
+  DosResult<uint16_t> Rename(const char* from, const char* to);                       // 56h
 
   // --- find-first/find-next into the disk transfer area ------------------------------
-  void SetDta(uint8_t* dta);               // 1Ah: a 43-byte record of the program's
-  uint8_t* GetDta() const;                 // 2Fh
+  void SetDta(uint8_t* dta);  // 1Ah: a 43-byte record of the program's
+  uint8_t* GetDta() const;    // 2Fh
   DosResult<uint16_t> FindFirst(const char* pattern, uint16_t attributes);  // 4Eh
   DosResult<uint16_t> FindNext();                                           // 4Fh
 
   // --- memory ----------------------------------------------------------------------
-  AllocResult Allocate(uint16_t paragraphs);                 // 48h
-  DosResult<uint16_t> Free(uint16_t segment);                // 49h
-  AllocResult Resize(uint16_t segment, uint16_t paragraphs); // 4Ah
+  AllocResult Allocate(uint16_t paragraphs);                  // 48h
+  DosResult<uint16_t> Free(uint16_t segment);                 // 49h
+  AllocResult Resize(uint16_t segment, uint16_t paragraphs);  // 4Ah
   uint16_t PspSegment() const;
 
   // --- interrupt vectors and critical errors -----------------------------------------
-  FarPointer GetVector(uint8_t number) const;               // 35h
-  void SetVector(uint8_t number, FarPointer handler);       // 25h
+  FarPointer GetVector(uint8_t number) const;          // 35h
+  void SetVector(uint8_t number, FarPointer handler);  // 25h
   // Gives a program routine an address that can be stored in a vector.
   FarPointer RegisterCriticalHandler(CriticalHandler handler);
   // INT 24h: calls whatever the vector holds and returns its answer. DOS calls it for
-  // disk errors; a program may call it itself.
+  // disk errors; a program may call it itself. A DOS call whose critical error ends in
+  // Fail (or in Retry more than three times) returns kFailedByCriticalHandler (53h).
   CriticalAction RaiseCriticalError(const CriticalErrorInfo& info);
 
   // --- process --------------------------------------------------------------------
   // The command tail at PSP:80h: a length byte, the text, CR.
   const uint8_t* CommandTail() const;
-  [[noreturn]] void Terminate(uint8_t returnCode);          // 4Ch
+  [[noreturn]] void Terminate(uint8_t returnCode);  // 4Ch
 
   // --- host side ------------------------------------------------------------------
   void Mount(const DriveMount& mount);

@@ -15,9 +15,13 @@ constexpr uint8_t kLastDriveDefault = 5;  // LASTDRIVE=E, DOS's default
 constexpr uint16_t kBytesPerSector = 512, kSectorsPerCluster = 8, kMaxClusters = 0xFFF0;
 constexpr uint8_t kFixedDiskMedia = 0xF8;
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsSeparator(char c) {
+  return c == '\\' || c == '/';
+}
 
-char UpperLetter(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+char UpperLetter(char c) {
+  return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
 
 const DirEntry* FindEntry(const std::vector<DirEntry>& entries, const std::string& dosName) {
   for (const DirEntry& entry : entries) {
@@ -208,8 +212,8 @@ DosResult<uint16_t> Dos::DriveParameterBlock(uint8_t driveNumber) {
   std::memset(dpb, 0, dosconst::kDpbSize);
   uint64_t bytes = drive->mount.sizeLimit.value_or(uint64_t(kMaxClusters) * kSectorsPerCluster *
                                                    kBytesPerSector);
-  uint64_t clusters = std::min<uint64_t>(bytes / (kSectorsPerCluster * kBytesPerSector),
-                                         kMaxClusters);
+  uint64_t clusters =
+      std::min<uint64_t>(bytes / (kSectorsPerCluster * kBytesPerSector), kMaxClusters);
   dpb[0x00] = drive->Index();
   dpb[0x01] = drive->Index();
   dpb[0x02] = uint8_t(kBytesPerSector);

@@ -175,7 +175,8 @@ DosResult<uint16_t> Dos::Write(uint16_t handle, const uint8_t* source, uint16_t 
   uint64_t position = file->position;
   if (count == 0) {
     if (drive->mount.sizeLimit && position > oldSize) {
-      uint64_t room = *drive->mount.sizeLimit - std::min(*drive->mount.sizeLimit, impl_->Usage(*drive));
+      uint64_t room =
+          *drive->mount.sizeLimit - std::min(*drive->mount.sizeLimit, impl_->Usage(*drive));
       position = std::min(position, oldSize + room);
     }
     if (::ftruncate(file->fd, off_t(position)) != 0) {
@@ -215,9 +216,10 @@ DosResult<uint32_t> Dos::Seek(uint16_t handle, uint8_t method, int32_t offset) {
   if (!file) return {doserr::kInvalidHandle, 0};
   if (method > kSeekEnd) return {doserr::kInvalidFunction, 0};
   if (file->kind != OpenFile::Kind::Disk) return {doserr::kNone, 0};
-  uint32_t base = method == kSeekStart     ? 0
-                  : method == kSeekCurrent ? file->position
-                                           : uint32_t(std::min<uint64_t>(HostSize(file->fd), UINT32_MAX));
+  uint32_t base = method == kSeekStart ? 0
+                  : method == kSeekCurrent
+                      ? file->position
+                      : uint32_t(std::min<uint64_t>(HostSize(file->fd), UINT32_MAX));
   file->position = base + uint32_t(offset);
   return {doserr::kNone, file->position};
 }

@@ -18,7 +18,9 @@ constexpr size_t kStateDrive = 0, kStatePattern = 1, kStateMask = 12, kStateInde
                  kRecordSize = 26, kRecordName = 30, kRecordNameSize = 13;
 constexpr uint8_t kFilteredAttributes = attr::kHidden | attr::kSystem | attr::kDirectory;
 
-uint16_t GetWord(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+uint16_t GetWord(const uint8_t* p) {
+  return uint16_t(p[0] | p[1] << 8);
+}
 
 void PutWord(uint8_t* p, uint16_t value) {
   p[0] = uint8_t(value);
@@ -69,29 +71,31 @@ DosResult<uint16_t> Dos::FindFirst(const char* pattern, uint16_t attributes) {
   std::memcpy(dta + kStatePattern, fcb.data(), fcb.size());
   dta[kStateMask] = uint8_t(attributes);
   PutWord(dta + kStateFolder, uint16_t(folderIndex));
-  return FindNext();
+  return {impl_->ContinueSearch(), 0};
 }
 
 // --- 4Fh: find next -------------------------------------------------------------------------
 DosResult<uint16_t> Dos::FindNext() {
   impl_->Charge(cost::kDosCall);
-  uint8_t* dta = impl_->dta;
+  return {impl_->ContinueSearch(), 0};
+}
+
+uint16_t Dos::Impl::ContinueSearch() {
   size_t folderIndex = GetWord(dta + kStateFolder);
-  if (folderIndex >= impl_->searchFolders.size()) return {doserr::kNoMoreFiles, 0};
-  const SearchFolder& folder = impl_->searchFolders[folderIndex];
-  Drive* drive = impl_->FindDrive(folder.drive);
+  if (folderIndex >= searchFolders.size()) return doserr::kNoMoreFiles;
+  const SearchFolder& folder = searchFolders[folderIndex];
+  Drive* drive = FindDrive(folder.drive);
   if (!drive || !drive->mounted || dta[kStateDrive] != drive->Index()) {
-    return {doserr::kNoMoreFiles, 0};
+    return doserr::kNoMoreFiles;
   }
   uint8_t mask = dta[kStateMask];
-  if (mask == attr::kVolume) return {doserr::kNoMoreFiles, 0};
+  if (mask == attr::kVolume) return doserr::kNoMoreFiles;
 
-  auto& listing = impl_->listing;
-  if (listing.folder != folderIndex || listing.generation != impl_->generation) {
-    listing.entries = ListHostDirectory(impl_->HostFolder(*drive, folder.hostParts), drive->root,
+  if (listing.folder != folderIndex || listing.generation != generation) {
+    listing.entries = ListHostDirectory(HostFolder(*drive, folder.hostParts), drive->root,
                                         !folder.hostParts.empty());
     listing.folder = folderIndex;
-    listing.generation = impl_->generation;
+    listing.generation = generation;
   }
   dosname::FcbName pattern;
   std::memcpy(pattern.data(), dta + kStatePattern, pattern.size());
@@ -109,10 +113,10 @@ DosResult<uint16_t> Dos::FindNext() {
     PutWord(dta + kRecordSize + 2, uint16_t(entry.size >> 16));
     std::memcpy(dta + kRecordName, entry.dosName.data(),
                 std::min(entry.dosName.size(), kRecordNameSize - 1));
-    return {doserr::kNone, 0};
+    return doserr::kNone;
   }
   PutWord(dta + kStateIndex, uint16_t(std::min<size_t>(listing.entries.size(), UINT16_MAX)));
-  return {doserr::kNoMoreFiles, 0};
+  return doserr::kNoMoreFiles;
 }
 
 }  // namespace pc

@@ -19,11 +19,11 @@
 namespace pc {
 
 namespace dosconst {
-constexpr int kHandleCount = 20;           // the PSP's job file table
-constexpr int kStandardHandles = 5;        // stdin, stdout, stderr, aux, prn
-constexpr size_t kMaxDirectoryText = 63;   // 47h text; 64 bytes with its NUL
-constexpr int kCriticalRetries = 3;        // retries granted before a call gives up
-constexpr uint16_t kRomSegment = 0xF000;   // fake code addresses for vectors
+constexpr int kHandleCount = 20;          // the PSP's job file table
+constexpr int kStandardHandles = 5;       // stdin, stdout, stderr, aux, prn
+constexpr size_t kMaxDirectoryText = 63;  // 47h text; 64 bytes with its NUL
+constexpr int kCriticalRetries = 3;       // retries granted before a call gives up
+constexpr uint16_t kRomSegment = 0xF000;  // fake code addresses for vectors
 constexpr uint16_t kDefaultCriticalOffset = 0x0100;
 constexpr uint16_t kFirstHandlerOffset = 0x1000, kHandlerSpacing = 0x10;
 constexpr uint16_t kDosDataSegment = 0x0070;  // drive parameter blocks live here
@@ -117,6 +117,9 @@ struct Dos::Impl {
   OpenFile* Handle(uint16_t handle);
   void CloseAll();
   void ConsoleByte(uint8_t ch);
+  FarPointer Vector(uint8_t number) const;
+  // Find-next from the search state in the current DTA.
+  uint16_t ContinueSearch();
 };
 
 }  // namespace pc

@@ -11,7 +11,9 @@ namespace {
 constexpr std::string_view kPunctuationAllowed = "!#$%&'()-@^_`{}~";
 constexpr size_t kBaseLength = 8, kExtLength = 3, kAliasStem = 6;
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+char Upper(char c) {
+  return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
 
 std::string UpperString(std::string_view s) {
   std::string out(s);
@@ -19,7 +21,9 @@ std::string UpperString(std::string_view s) {
   return out;
 }
 
-bool IsWildcard(char c) { return c == '*' || c == '?'; }
+bool IsWildcard(char c) {
+  return c == '*' || c == '?';
+}
 
 // A host name part made fit for an alias: letters upper case, spaces and dots dropped,
 // anything else DOS refuses turned into '_'.
@@ -50,7 +54,8 @@ bool IsNameChar(char c) {
 std::optional<TypedName> NormalizeTyped(std::string_view component, bool allowWildcards) {
   size_t dot = component.find('.');
   std::string_view base = component.substr(0, dot);
-  std::string_view ext = dot == std::string_view::npos ? std::string_view{} : component.substr(dot + 1);
+  std::string_view ext =
+      dot == std::string_view::npos ? std::string_view{} : component.substr(dot + 1);
   if (base.empty() || ext.find('.') != std::string_view::npos) return std::nullopt;
   for (char c : component) {
     if (c == '.') continue;

@@ -23,7 +23,11 @@ class CriticalScope {
 // Programs keep the INT 24h vector found at start and put it back at exit.
 FarPointer Dos::GetVector(uint8_t number) const {
   impl_->Charge(cost::kDosCall);
-  const uint8_t* entry = impl_->machine.memory.At(0, uint32_t(number) * 4);
+  return impl_->Vector(number);
+}
+
+FarPointer Dos::Impl::Vector(uint8_t number) const {
+  const uint8_t* entry = machine.memory.At(0, uint32_t(number) * 4);
   return {uint16_t(entry[0] | entry[1] << 8), uint16_t(entry[2] | entry[3] << 8)};
 }
 
@@ -49,7 +53,7 @@ FarPointer Dos::RegisterCriticalHandler(CriticalHandler handler) {
 // inside the handler fails at once without calling it again, as DOS 3+ does.
 CriticalAction Dos::RaiseCriticalError(const CriticalErrorInfo& info) {
   if (impl_->inCriticalHandler) return CriticalAction::Fail;
-  auto found = impl_->handlers.find(GetVector(0x24).Packed());
+  auto found = impl_->handlers.find(impl_->Vector(0x24).Packed());
   if (found == impl_->handlers.end() || !found->second) return CriticalAction::Fail;
   CriticalScope scope(impl_->inCriticalHandler);
   CriticalAction action = found->second(info);

@@ -42,7 +42,9 @@ bool Describe(const fs::path& path, DirEntry& entry) {
 
 }  // namespace
 
-bool DirEntry::IsDirectory() const { return attributes & attr::kDirectory; }
+bool DirEntry::IsDirectory() const {
+  return attributes & attr::kDirectory;
+}
 
 bool InsideRoot(const fs::path& path, const fs::path& root) {
   std::error_code error;

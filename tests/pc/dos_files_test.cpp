@@ -15,7 +15,9 @@ namespace {
 using dostest::DosFixture;
 namespace fs = std::filesystem;
 
-const uint8_t* Bytes(const char* text) { return reinterpret_cast<const uint8_t*>(text); }
+const uint8_t* Bytes(const char* text) {
+  return reinterpret_cast<const uint8_t*>(text);
+}
 
 class DosFiles : public DosFixture {
  protected:
@@ -188,8 +190,7 @@ TEST_F(DosFiles, WriteProtectedDriveRaisesCriticalError00hThenFails) {
 
   EXPECT_EQ(dos().Create("D:\\NEW.TXT", 0).error, doserr::kFailedByCriticalHandler);
   EXPECT_EQ(dos().Delete("D:\\KEEP.TXT").error, doserr::kFailedByCriticalHandler);
-  EXPECT_EQ(dos().Rename("D:\\KEEP.TXT", "D:\\GONE.TXT").error,
-            doserr::kFailedByCriticalHandler);
+  EXPECT_EQ(dos().Rename("D:\\KEEP.TXT", "D:\\GONE.TXT").error, doserr::kFailedByCriticalHandler);
   auto opened = dos().Open("D:\\KEEP.TXT", 2);  // opening touches nothing yet
   ASSERT_TRUE(opened.ok());
   EXPECT_EQ(dos().Write(opened.value, Bytes("x"), 1).error, doserr::kFailedByCriticalHandler);

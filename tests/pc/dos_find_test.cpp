@@ -79,8 +79,8 @@ TEST_F(DosFind, RecordLayout) {
   EXPECT_STREQ(reinterpret_cast<char*>(dta + 30), "B.LBM");
   for (int i = 30 + 5; i < 43; ++i) EXPECT_EQ(dta[i], 0) << i;
   uint16_t date = uint16_t(dta[24] | dta[25] << 8);
-  EXPECT_GE(date >> 9, 2020 - 1980);        // the host file's year
-  EXPECT_GE((date >> 5) & 15, 1);           // month 1-12
+  EXPECT_GE(date >> 9, 2020 - 1980);  // the host file's year
+  EXPECT_GE((date >> 5) & 15, 1);     // month 1-12
   EXPECT_LE((date >> 5) & 15, 12);
   EXPECT_EQ(dos().FindNext().error, doserr::kNoMoreFiles);
   EXPECT_EQ(dos().FindNext().error, doserr::kNoMoreFiles);  // and stays so

@@ -17,8 +17,8 @@ namespace fs = std::filesystem;
 
 struct TypedCase {
   const char* typed;
-  const char* dos;    // nullptr: refused
-  const char* kept;   // the name as created on the host
+  const char* dos;   // nullptr: refused
+  const char* kept;  // the name as created on the host
 };
 
 TEST(DosNames, NormalizesTypedNamesAsDosDoes) {
@@ -64,14 +64,22 @@ struct MatchCase {
 
 TEST(DosNames, PatternsMatchLikeDirectorySearch) {
   const MatchCase cases[] = {
-      {"*.*", "PICTURE.LBM", true},     {"*.*", "README", true},
-      {"*.*", ".", true},               {"*.*", "..", true},
-      {"*.LBM", "PICTURE.LBM", true},   {"*.LBM", "PICTURE.LB", false},
-      {"*.LBM", "..", false},           {"*", "README", true},
-      {"*", "PICTURE.LBM", false},      {"P?C*.L?M", "PICTURE.LBM", true},
-      {"P?C*.L?M", "PACK.LAM", true},   {"P?C*.L?M", "PICK.LBX", false},  {"PIC", "PICTURE", false},
+      {"*.*", "PICTURE.LBM", true},
+      {"*.*", "README", true},
+      {"*.*", ".", true},
+      {"*.*", "..", true},
+      {"*.LBM", "PICTURE.LBM", true},
+      {"*.LBM", "PICTURE.LB", false},
+      {"*.LBM", "..", false},
+      {"*", "README", true},
+      {"*", "PICTURE.LBM", false},
+      {"P?C*.L?M", "PICTURE.LBM", true},
+      {"P?C*.L?M", "PACK.LAM", true},
+      {"P?C*.L?M", "PICK.LBX", false},
+      {"PIC", "PICTURE", false},
       {"PICT*URE.*", "PICTABC.X", true},  // DOS ignores what follows a '*'
-      {"????????.???", "A.B", true},    {"A?.*", "A.TXT", true},  // '?' matches a blank
+      {"????????.???", "A.B", true},
+      {"A?.*", "A.TXT", true},  // '?' matches a blank
   };
   for (const MatchCase& c : cases) {
     EXPECT_EQ(FcbMatches(ToFcb(c.pattern), ToFcb(c.name)), c.matches)
@@ -88,9 +96,9 @@ TEST(DosNames, AliasesDependOnTheSetOfNamesNotTheirOrder) {
   auto assigned = AssignDosNames(names);
   for (size_t i = 0; i < names.size(); ++i) first[names[i]] = assigned[i];
 
-  EXPECT_EQ(first["README"], "README");         // bytewise first of the case twins
+  EXPECT_EQ(first["README"], "README");  // bytewise first of the case twins
   EXPECT_EQ(first["readme"], "README~1");
-  EXPECT_EQ(first["LONGNA~1.LBM"], "LONGNA~1.LBM");  // a real 8.3 name keeps it
+  EXPECT_EQ(first["LONGNA~1.LBM"], "LONGNA~1.LBM");   // a real 8.3 name keeps it
   EXPECT_EQ(first["Longname3.lbm"], "LONGNA~2.LBM");  // bytewise order within the stem
   EXPECT_EQ(first["longname one.lbm"], "LONGNA~3.LBM");
   EXPECT_EQ(first["longname two.lbm"], "LONGNA~4.LBM");

@@ -71,8 +71,8 @@ TEST_F(DosPaths, ResolvesInsideTheDriveOnly) {
       {"d:\\ondrive.txt", "d"},
       {"HOLIDA~1.LBM", "holiday"},  // a long host name is reached by its alias
       {"HOLIDAY PHOTO.LBM", "error 2"},
-      {"\\INSIDE.TXT", "root"},       // a link inside the drive is followed
-      {"\\SECRET.TXT", "error 2"},    // a link leading outside does not exist
+      {"\\INSIDE.TXT", "root"},     // a link inside the drive is followed
+      {"\\SECRET.TXT", "error 2"},  // a link leading outside does not exist
       {"\\ESCAPE\\SECRET.TXT", "error 3"},
       {"C:\\..\\outside\\secret.txt", "error 3"},
       {"/tmp/x", "error 3"},
@@ -91,8 +91,9 @@ TEST_F(DosPaths, ResolvesInsideTheDriveOnly) {
 }
 
 TEST_F(DosPaths, NamesDosRefusesCannotBeCreated) {
-  const char* refused[] = {"", "A*.TXT", "A?.TXT", "A<B", "A>B", "A|B", "A\"B", "A+B",
-                           "A=B",  "A;B",    "A,B",    "[AB]", "A.B.C", ".TXT", "A B", "NODIR\\A.TXT"};
+  const char* refused[] = {"",      "A*.TXT", "A?.TXT", "A<B",         "A>B", "A|B",
+                           "A\"B",  "A+B",    "A=B",    "A;B",         "A,B", "[AB]",
+                           "A.B.C", ".TXT",   "A B",    "NODIR\\A.TXT"};
   for (const char* name : refused) {
     auto created = dos().Create(name, 0);
     EXPECT_EQ(created.error, doserr::kPathNotFound) << name;
@@ -159,7 +160,7 @@ TEST_F(DosPaths, CurrentDirectoryPerDriveIn47hFormat) {
 
 TEST_F(DosPaths, DirectoryTextStaysWithin64Bytes) {
   // 5 * 9 + 12 + 6 = 63 characters below the root: the longest text DOS keeps.
-  std::vector<std::string> levels = {"AAAAAAAA", "BBBBBBBB", "CCCCCCCC", "DDDDDDDD",
+  std::vector<std::string> levels = {"AAAAAAAA", "BBBBBBBB",     "CCCCCCCC", "DDDDDDDD",
                                      "EEEEEEEE", "FFFFFFFF.GGG", "HHHHH"};
   std::string text;
   fs::path deep = cFolder;

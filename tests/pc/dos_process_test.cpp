@@ -97,9 +97,9 @@ TEST_F(DosProcess, ACriticalErrorInsideTheHandlerFailsWithoutCallingIt) {
 struct CountCase {
   const char* name;
   std::vector<char> mounted;
-  char network;    // 0: none
-  char notReady;   // 0: none
-  int count;       // drives from C: upward before 32h fails
+  char network;   // 0: none
+  char notReady;  // 0: none
+  int count;      // drives from C: upward before 32h fails
   size_t criticalErrors;
 };
 
