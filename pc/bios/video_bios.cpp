@@ -10,10 +10,10 @@ namespace pc {
 
 // What the BIOS knows about each mode it sets.
 struct VideoBios::ModeInfo {
-  uint16_t number;      // BIOS or VESA mode number
-  uint8_t reported;     // what function 0Fh answers
+  uint16_t number;   // BIOS or VESA mode number
+  uint8_t reported;  // what function 0Fh answers
   DisplayKind display;
-  bool chained;         // 256 colours, chain-4
+  bool chained;  // 256 colours, chain-4
   uint8_t columns, rows, cellHeight;
   uint16_t pixelWidth;  // bytes per pixel row in the chained modes
   uint8_t modeControl;  // Attribute Controller mode control register
@@ -51,15 +51,15 @@ DacColor EgaColor(int i) {
 
 // The 256-colour default: the 16 CGA colours, a grey ramp, then nine rings of 24 hues
 // (three intensities times three saturations), then eight blacks.
-constexpr uint8_t kCgaColors[16][3] = {
-    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
-    {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+constexpr uint8_t kCgaColors[16][3] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
+                                       {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
+                                       {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+                                       {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
 constexpr uint8_t kGreyRamp[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
 constexpr uint8_t kHueLevels[9][5] = {
-    {0, 16, 31, 47, 63},  {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},
-    {0, 7, 14, 21, 28},   {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
-    {0, 4, 8, 12, 16},    {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16}};
+    {0, 16, 31, 47, 63}, {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},
+    {0, 7, 14, 21, 28},  {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
+    {0, 4, 8, 12, 16},   {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16}};
 
 DacColor DefaultColor256(int i) {
   if (i < 16) return DacColor{kCgaColors[i][0], kCgaColors[i][1], kCgaColors[i][2]};
@@ -69,21 +69,26 @@ DacColor DefaultColor256(int i) {
   int h = (i - 32) % 24, k = h % 4;
   // Round the colour wheel: blue, magenta, red, yellow, green, cyan, back to blue.
   switch (h / 4) {
-    case 0: return DacColor{l[k], l[0], l[4]};
-    case 1: return DacColor{l[4], l[0], l[4 - k]};
-    case 2: return DacColor{l[4], l[k], l[0]};
-    case 3: return DacColor{l[4 - k], l[4], l[0]};
-    case 4: return DacColor{l[0], l[4], l[k]};
-    default: return DacColor{l[0], l[4 - k], l[4]};
+    case 0:
+      return DacColor{l[k], l[0], l[4]};
+    case 1:
+      return DacColor{l[4], l[0], l[4 - k]};
+    case 2:
+      return DacColor{l[4], l[k], l[0]};
+    case 3:
+      return DacColor{l[4 - k], l[4], l[0]};
+    case 4:
+      return DacColor{l[0], l[4], l[k]};
+    default:
+      return DacColor{l[0], l[4 - k], l[4]};
   }
 }
 
 constexpr uint32_t kTextPageBytes = 0x1000;
 
 // BIOS data area offsets in segment 0040h.
-constexpr uint16_t kBdaSegment = 0x0040, kBdaMode = 0x49, kBdaColumns = 0x4A,
-                   kBdaCursors = 0x50, kBdaActivePage = 0x62, kBdaRows = 0x84,
-                   kBdaCharHeight = 0x85;
+constexpr uint16_t kBdaSegment = 0x0040, kBdaMode = 0x49, kBdaColumns = 0x4A, kBdaCursors = 0x50,
+                   kBdaActivePage = 0x62, kBdaRows = 0x84, kBdaCharHeight = 0x85;
 
 }  // namespace
 
@@ -92,12 +97,22 @@ VideoBios::VideoBios(Machine& machine) : machine_(machine) {
   ApplyMode(*FindMode(0x03), true);
 }
 
-const uint8_t* VideoBios::Glyph(uint8_t ch) { return kFont8x16.data() + ch * 16; }
-const uint8_t* VideoBios::Glyph8x8(uint8_t ch) { return kFont8x8.data() + ch * 8; }
+const uint8_t* VideoBios::Glyph(uint8_t ch) {
+  return kFont8x16.data() + ch * 16;
+}
+const uint8_t* VideoBios::Glyph8x8(uint8_t ch) {
+  return kFont8x8.data() + ch * 8;
+}
 
-uint8_t VideoBios::Columns() const { return info_->columns; }
-uint8_t VideoBios::Rows() const { return info_->rows; }
-uint8_t VideoBios::CellHeight() const { return info_->cellHeight; }
+uint8_t VideoBios::Columns() const {
+  return info_->columns;
+}
+uint8_t VideoBios::Rows() const {
+  return info_->rows;
+}
+uint8_t VideoBios::CellHeight() const {
+  return info_->cellHeight;
+}
 
 // --- 00h set mode: programs rely on a cleared screen, the default colours and
 // registers in their mode 12h state --------------------------------------------------
@@ -221,12 +236,18 @@ void VideoBios::Teletype(uint8_t ch, uint8_t color) {
   machine_.clock.Charge(cost::kBiosCall);
   CursorPosition& cursor = cursor_[0];
   switch (ch) {
-    case 0x07: machine_.host().Bell(machine_); return;
+    case 0x07:
+      machine_.host().Bell(machine_);
+      return;
     case 0x08:
       if (cursor.column > 0) --cursor.column;
       break;
-    case 0x0D: cursor.column = 0; break;
-    case 0x0A: LineFeed(cursor); break;
+    case 0x0D:
+      cursor.column = 0;
+      break;
+    case 0x0A:
+      LineFeed(cursor);
+      break;
     default:
       if (info_->display == DisplayKind::Text80x25)
         PutTextChar(ch, cursor.row, cursor.column);

@@ -10,8 +10,8 @@ namespace pc {
 namespace {
 
 constexpr uint32_t Rgba(const DacColor& c) {
-  return uint32_t(Widen6(c.red)) | uint32_t(Widen6(c.green)) << 8 |
-         uint32_t(Widen6(c.blue)) << 16 | 0xFF000000u;
+  return uint32_t(Widen6(c.red)) | uint32_t(Widen6(c.green)) << 8 | uint32_t(Widen6(c.blue)) << 16 |
+         0xFF000000u;
 }
 
 // A plane byte spread to pixel pairs: byte j of the result holds pixel 2j in bit 4 and
@@ -36,9 +36,8 @@ std::array<uint32_t, 16> SixteenColors(const Vga& vga) {
     uint8_t palette = vga.AttributePalette(uint8_t(i & planeEnable));
     // Bits 7-6 of the DAC index come from Color Select; bits 5-4 too when mode
     // control bit 7 asks for it.
-    uint8_t index = (modeControl & 0x80)
-                        ? uint8_t(((colorSelect & 0x0F) << 4) | (palette & 0x0F))
-                        : uint8_t(((colorSelect & 0x0C) << 4) | (palette & 0x3F));
+    uint8_t index = (modeControl & 0x80) ? uint8_t(((colorSelect & 0x0F) << 4) | (palette & 0x0F))
+                                         : uint8_t(((colorSelect & 0x0C) << 4) | (palette & 0x3F));
     lut[i] = Rgba(vga.Dac(index));
   }
   return lut;
@@ -97,18 +96,31 @@ void ComposeChained(const Vga& vga, ScreenImage& image) {
 void ComposeFrame(const Vga& vga, ScreenImage& image) {
   int width = 640, height = 480;
   switch (vga.Display()) {
-    case DisplayKind::Text80x25: height = 400; break;
-    case DisplayKind::Planar640x480: break;
-    case DisplayKind::Chained320x200: width = 320, height = 200; break;
-    case DisplayKind::Chained640x400: height = 400; break;
+    case DisplayKind::Text80x25:
+      height = 400;
+      break;
+    case DisplayKind::Planar640x480:
+      break;
+    case DisplayKind::Chained320x200:
+      width = 320, height = 200;
+      break;
+    case DisplayKind::Chained640x400:
+      height = 400;
+      break;
   }
   image.width = width;
   image.height = height;
   image.pixels.resize(size_t(width) * height);
   switch (vga.Display()) {
-    case DisplayKind::Text80x25: ComposeText(vga, image); break;
-    case DisplayKind::Planar640x480: ComposePlanar(vga, image); break;
-    default: ComposeChained(vga, image); break;
+    case DisplayKind::Text80x25:
+      ComposeText(vga, image);
+      break;
+    case DisplayKind::Planar640x480:
+      ComposePlanar(vga, image);
+      break;
+    default:
+      ComposeChained(vga, image);
+      break;
   }
 }
 

@@ -12,7 +12,9 @@ constexpr uint32_t Spread(uint8_t nibble) {
     if (nibble & (1u << p)) r |= 0xFFu << (8 * p);
   return r;
 }
-constexpr uint32_t Replicate(uint8_t byte) { return uint32_t(byte) * 0x01010101u; }
+constexpr uint32_t Replicate(uint8_t byte) {
+  return uint32_t(byte) * 0x01010101u;
+}
 constexpr uint8_t RotateRight(uint8_t v, uint8_t n) {
   n &= 7;
   return n == 0 ? v : uint8_t((v >> n) | (v << (8 - n)));
@@ -20,7 +22,9 @@ constexpr uint8_t RotateRight(uint8_t v, uint8_t n) {
 
 }  // namespace
 
-Vga::Vga(Clock& clock) : clock_(clock) { ResetRegisters(false); }
+Vga::Vga(Clock& clock) : clock_(clock) {
+  ResetRegisters(false);
+}
 
 void Vga::ResetRegisters(bool chain4) {
   graphics_.fill(0);
@@ -117,10 +121,17 @@ uint32_t Vga::Combine(uint8_t value) const {
       break;
   }
   switch (function_) {
-    case 1: data &= latches_; break;
-    case 2: data |= latches_; break;
-    case 3: data ^= latches_; break;
-    default: break;
+    case 1:
+      data &= latches_;
+      break;
+    case 2:
+      data |= latches_;
+      break;
+    case 3:
+      data ^= latches_;
+      break;
+    default:
+      break;
   }
   return (data & mask) | (latches_ & ~mask);
 }
@@ -162,12 +173,14 @@ void Vga::WriteGraphics(uint8_t index, uint8_t value) {
   Recompute();
 }
 
-void Vga::SetAttributePalette(uint8_t i, uint8_t value) { SetAttributeRegister(i & 15, value); }
+void Vga::SetAttributePalette(uint8_t i, uint8_t value) {
+  SetAttributeRegister(i & 15, value);
+}
 
 void Vga::SetAttributeRegister(uint8_t i, uint8_t value) {
   // Only the bits that exist in each register are kept.
-  static constexpr std::array<uint8_t, kAttributeRegisters - 16> kWidths = {0xEF, 0xFF, 0x3F,
-                                                                            0x0F, 0x0F};
+  static constexpr std::array<uint8_t, kAttributeRegisters - 16> kWidths = {0xEF, 0xFF, 0x3F, 0x0F,
+                                                                            0x0F};
   if (i >= kAttributeRegisters) return;
   attribute_[i] = value & (i < 16 ? 0x3F : kWidths[i - 16]);
   ++changes_;
@@ -196,12 +209,16 @@ uint8_t Vga::PixelAt(int x, int y) const {
 void Vga::Out(uint16_t port, uint8_t value) {
   clock_.Charge(cost::kPortWrite);
   switch (port) {
-    case vgareg::kSequencerIndex: sequencerIndex_ = value; break;
+    case vgareg::kSequencerIndex:
+      sequencerIndex_ = value;
+      break;
     case vgareg::kSequencerData:
       sequencer_[sequencerIndex_ & 7] = value;
       Recompute();
       break;
-    case vgareg::kGraphicsIndex: graphicsIndex_ = value; break;
+    case vgareg::kGraphicsIndex:
+      graphicsIndex_ = value;
+      break;
     case vgareg::kGraphicsData:
       graphics_[graphicsIndex_ & 15] = value;
       Recompute();
@@ -230,20 +247,28 @@ void Vga::Out(uint16_t port, uint8_t value) {
       }
       attributeFlipFlop_ = !attributeFlipFlop_;
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
 uint8_t Vga::In(uint16_t port) {
   clock_.Charge(cost::kPortRead);
   switch (port) {
-    case vgareg::kSequencerIndex: return sequencerIndex_;
-    case vgareg::kSequencerData: return sequencer_[sequencerIndex_ & 7];
-    case vgareg::kGraphicsIndex: return graphicsIndex_;
-    case vgareg::kGraphicsData: return graphics_[graphicsIndex_ & 15];
-    case vgareg::kAttributePort: return attributeIndex_;
-    case vgareg::kAttributeData: return AttributeRegister(attributeIndex_ & 0x1F);
-    case vgareg::kDacWriteIndex: return dacWriteIndex_;
+    case vgareg::kSequencerIndex:
+      return sequencerIndex_;
+    case vgareg::kSequencerData:
+      return sequencer_[sequencerIndex_ & 7];
+    case vgareg::kGraphicsIndex:
+      return graphicsIndex_;
+    case vgareg::kGraphicsData:
+      return graphics_[graphicsIndex_ & 15];
+    case vgareg::kAttributePort:
+      return attributeIndex_;
+    case vgareg::kAttributeData:
+      return AttributeRegister(attributeIndex_ & 0x1F);
+    case vgareg::kDacWriteIndex:
+      return dacWriteIndex_;
     case vgareg::kDacData: {
       const DacColor& c = dac_[dacReadIndex_];
       uint8_t v = dacReadPhase_ == 0 ? c.red : dacReadPhase_ == 1 ? c.green : c.blue;
@@ -259,7 +284,8 @@ uint8_t Vga::In(uint16_t port) {
       attributeFlipFlop_ = false;
       retraceToggle_ ^= 0x09;
       return retraceToggle_;
-    default: return 0xFF;
+    default:
+      return 0xFF;
   }
 }
 

@@ -16,10 +16,10 @@ namespace pc {
 
 // How the CRT side reads video memory; set by the BIOS mode set.
 enum class DisplayKind : uint8_t {
-  Text80x25,      // mode 03h: characters and attributes at B800h
-  Planar640x480,  // mode 12h: 16 colours, four planes
-  Chained320x200, // mode 13h: 256 colours, chain-4
-  Chained640x400  // VESA mode 100h: 256 colours, chain-4, first 64 KiB window only
+  Text80x25,       // mode 03h: characters and attributes at B800h
+  Planar640x480,   // mode 12h: 16 colours, four planes
+  Chained320x200,  // mode 13h: 256 colours, chain-4
+  Chained640x400   // VESA mode 100h: 256 colours, chain-4, first 64 KiB window only
 };
 
 namespace vgareg {
@@ -32,9 +32,10 @@ constexpr uint8_t kMapMask = 2, kMemoryMode = 4;
 constexpr uint8_t kAttrModeControl = 0x10, kAttrOverscan = 0x11, kAttrColorPlaneEnable = 0x12,
                   kAttrPanning = 0x13, kAttrColorSelect = 0x14;
 // Ports.
-constexpr uint16_t kAttributePort = 0x3C0, kAttributeData = 0x3C1, kSequencerIndex = 0x3C4, kSequencerData = 0x3C5,
-                   kDacReadIndex = 0x3C7, kDacWriteIndex = 0x3C8, kDacData = 0x3C9,
-                   kGraphicsIndex = 0x3CE, kGraphicsData = 0x3CF, kInputStatus1 = 0x3DA;
+constexpr uint16_t kAttributePort = 0x3C0, kAttributeData = 0x3C1, kSequencerIndex = 0x3C4,
+                   kSequencerData = 0x3C5, kDacReadIndex = 0x3C7, kDacWriteIndex = 0x3C8,
+                   kDacData = 0x3C9, kGraphicsIndex = 0x3CE, kGraphicsData = 0x3CF,
+                   kInputStatus1 = 0x3DA;
 }  // namespace vgareg
 
 struct DacColor {
@@ -79,7 +80,10 @@ class Vga {
 
   // --- mode-level state, set by the video BIOS -------------------------------------
   DisplayKind Display() const { return display_; }
-  void SetDisplay(DisplayKind kind) { display_ = kind; ++changes_; }
+  void SetDisplay(DisplayKind kind) {
+    display_ = kind;
+    ++changes_;
+  }
   // Register state that mode 12h starts with (and every graphics routine leaves).
   void ResetRegisters(bool chain4);
   void ClearMemory();
@@ -135,10 +139,10 @@ class Vga {
   uint64_t changes_ = 0;
 
   // Precomputed from the registers.
-  uint32_t mapMask32_ = 0xFFFFFFFF;     // planes a write reaches
-  uint32_t setReset32_ = 0;             // Set/Reset colour, each bit spread to its lane
-  uint32_t enableSetReset32_ = 0;       // lanes that take Set/Reset instead of data
-  uint32_t bitMask32_ = 0xFFFFFFFF;     // Bit Mask in every lane
+  uint32_t mapMask32_ = 0xFFFFFFFF;  // planes a write reaches
+  uint32_t setReset32_ = 0;          // Set/Reset colour, each bit spread to its lane
+  uint32_t enableSetReset32_ = 0;    // lanes that take Set/Reset instead of data
+  uint32_t bitMask32_ = 0xFFFFFFFF;  // Bit Mask in every lane
   uint8_t rotate_ = 0, function_ = 0, writeMode_ = 0, readMode_ = 0, readPlane_ = 0;
   uint32_t colorCompare32_ = 0, colorDontCare32_ = 0;
   bool chain4_ = false;

@@ -111,7 +111,7 @@ TEST_F(ScreenImageTest, ChainedModesReadDisplayMemoryLinearlyThroughTheDac) {
 
   ASSERT_EQ(machine.video.VesaSetMode(0x100), 0x004F);
   machine.vga.SetChainedByte(399 * 640 + 639, 15);  // beyond the 64 KiB window
-  machine.vga.Write(102 * 640 + 5, 4);               // inside it
+  machine.vga.Write(102 * 640 + 5, 4);              // inside it
   ComposeFrame(machine.vga, image);
   ASSERT_EQ(image.width, 640);
   ASSERT_EQ(image.height, 400);
@@ -138,12 +138,12 @@ TEST(FontTest, AllCodesAreDistinctAndBoxDrawingReachesTheEdges) {
     uint8_t ch;
     bool left, right, top, bottom;
   } box[] = {
-      {0xC4, true, true, false, false},  {0xB3, false, false, true, true},
-      {0xDA, false, true, false, true},  {0xBF, true, false, false, true},
-      {0xC0, false, true, true, false},  {0xD9, true, false, true, false},
-      {0xC5, true, true, true, true},    {0xCD, true, true, false, false},
-      {0xBA, false, false, true, true},  {0xC9, false, true, false, true},
-      {0xBC, true, false, true, false},  {0xCE, true, true, true, true},
+      {0xC4, true, true, false, false}, {0xB3, false, false, true, true},
+      {0xDA, false, true, false, true}, {0xBF, true, false, false, true},
+      {0xC0, false, true, true, false}, {0xD9, true, false, true, false},
+      {0xC5, true, true, true, true},   {0xCD, true, true, false, false},
+      {0xBA, false, false, true, true}, {0xC9, false, true, false, true},
+      {0xBC, true, false, true, false}, {0xCE, true, true, true, true},
   };
   for (const auto& b : box) {
     SCOPED_TRACE(testing::Message() << std::hex << int(b.ch));

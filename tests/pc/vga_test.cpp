@@ -68,14 +68,12 @@ TEST_F(VgaTest, WriteMode0CombinesRotatedValueWithLatchesThroughFunction) {
 
 TEST_F(VgaTest, BitMaskKeepsLatchBitsNotTheDestinationsOwnBits) {
   vga.WriteGraphics(vgareg::kBitMask, 0x0F);
-  EXPECT_EQ(WriteThroughLatches({0xAA, 0x00, 0xFF, 0x3C}, 0xFF),
-            (Planes{0xAF, 0x0F, 0xFF, 0x3F}));
+  EXPECT_EQ(WriteThroughLatches({0xAA, 0x00, 0xFF, 0x3C}, 0xFF), (Planes{0xAF, 0x0F, 0xFF, 0x3F}));
   // Through the ports, as OUT 3CEh / 3CFh.
   vga.Out(vgareg::kGraphicsIndex, vgareg::kBitMask);
   vga.Out(vgareg::kGraphicsData, 0x80);
   EXPECT_EQ(vga.In(vgareg::kGraphicsData), 0x80);
-  EXPECT_EQ(WriteThroughLatches({0x00, 0x7F, 0xFF, 0x01}, 0xFF),
-            (Planes{0x80, 0xFF, 0xFF, 0x81}));
+  EXPECT_EQ(WriteThroughLatches({0x00, 0x7F, 0xFF, 0x01}, 0xFF), (Planes{0x80, 0xFF, 0xFF, 0x81}));
 }
 
 TEST_F(VgaTest, EnableSetResetReplacesTheValueOnlyInEnabledPlanes) {
