@@ -64,7 +64,9 @@ Dos::Dos(Machine& machine) : impl_(std::make_unique<Impl>(*this, machine)) {
   if (settings.drives.empty()) {
     DriveMount c;
     c.letter = 'C';
-    c.folder = std::filesystem::current_path();
+    std::error_code error;
+    c.folder = std::filesystem::current_path(error);
+    if (error) c.folder = ".";
     Mount(c);
   }
   for (const DriveMount& mount : settings.drives) Mount(mount);
