@@ -33,8 +33,12 @@ constexpr int kPaletteButtons = 16;
 constexpr int kFirstToolButton = 16;  // hit-table index of ToolId::Line
 constexpr int kEditorButtonCount = kFirstToolButton + kToolCount;
 
-constexpr int ToolButton(ToolId tool) { return kFirstToolButton + int(tool); }
-constexpr bool IsDrawingTool(ToolId tool) { return tool <= ToolId::Freehand; }
+constexpr int ToolButton(ToolId tool) {
+  return kFirstToolButton + int(tool);
+}
+constexpr bool IsDrawingTool(ToolId tool) {
+  return tool <= ToolId::Freehand;
+}
 
 struct EditorState {
   ToolId currentTool = ToolId::Line;

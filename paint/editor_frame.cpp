@@ -21,9 +21,9 @@ struct ArrowGlyph {
 };
 
 constexpr ArrowGlyph kArrows[] = {
-    {{43, 11}, {48, 6}, {53, 11}, {47, 9}},          // up
-    {{43, 413}, {48, 418}, {53, 413}, {47, 416}},    // down
-    {{51, 437}, {46, 432}, {51, 427}, {50, 430}},    // left
+    {{43, 11}, {48, 6}, {53, 11}, {47, 9}},            // up
+    {{43, 413}, {48, 418}, {53, 413}, {47, 416}},      // down
+    {{51, 437}, {46, 432}, {51, 427}, {50, 430}},      // left
     {{630, 437}, {635, 432}, {630, 427}, {632, 432}},  // right
 };
 
@@ -64,10 +64,10 @@ void DrawArrow(gfx::Graphics& g, const ArrowGlyph& arrow) {
 }  // namespace
 
 void DrawToolIcons(gfx::Graphics& g, uint8_t c) {
-  Line(g, {35, 431}, {4, 400}, c);    // Line: a diagonal
-  Box(g, 5, 364, 34, 393, c, c, c);     // FilledBox: a filled square
+  Line(g, {35, 431}, {4, 400}, c);       // Line: a diagonal
+  Box(g, 5, 364, 34, 393, c, c, c);      // FilledBox: a filled square
   Box(g, 5, 327, 34, 356, kGrey, c, c);  // Box: a square outline
-  Box(g, 18, 303, 21, 306, c, c, c);    // Freehand: a small dot
+  Box(g, 18, 303, 21, 306, c, c, c);     // Freehand: a small dot
 }
 
 void BuildEditorFrame(PaintState& state) {
@@ -80,7 +80,7 @@ void BuildEditorFrame(PaintState& state) {
   ui::SelectHitTable(in, state.hits.editorButtons);
   gfx::SetPlaneTable(g, state.planeTable, 80, 80);
 
-  RaisedBox(g, 0, 440, 639, 479);  // palette panel
+  RaisedBox(g, 0, 440, 639, 479);   // palette panel
   RaisedBox(g, 40, 424, 639, 439);  // horizontal scroll bar
   auto& rects = state.hits.editorButtons.rects;
   for (int16_t i = 0; i < kPaletteButtons; ++i) {

@@ -13,10 +13,12 @@ Screen Next(ActionResult result) {
 }  // namespace
 
 Screen RunLoadAction(PaintState& state) {
-  return Next(LoadAction(state.input, state.files, state.startup.driveCount,
-                         state.hits.menuButtons));
+  return Next(
+      LoadAction(state.input, state.files, state.startup.driveCount, state.hits.menuButtons));
 }
 
-Screen RunSaveAction(PaintState& state) { return Next(SaveAction(state.input, state.files)); }
+Screen RunSaveAction(PaintState& state) {
+  return Next(SaveAction(state.input, state.files));
+}
 
 }  // namespace paint

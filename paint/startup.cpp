@@ -49,8 +49,7 @@ void CheckVga(PaintState& state) {
   pc::VideoBios& video = state.machine.video;
   if (video.ReadDisplayCombination() == kDisplayCombinationSupported) return;
   // A BIOS that knows the EGA call replaces the 10h with the memory size.
-  if (video.EgaInformation(kEgaQuery) != kEgaQuery)
-    state.machine.dos.StringOutput(msg::kEgaFound);
+  if (video.EgaInformation(kEgaQuery) != kEgaQuery) state.machine.dos.StringOutput(msg::kEgaFound);
   state.machine.dos.StringOutput(msg::kNeedVga);
   FailureExit(state);
 }
@@ -97,7 +96,7 @@ void StartUp(PaintState& state) {
 void ExitProgram(PaintState& state) {
   pc::Dos& dos = state.machine.dos;
   const StartupState& saved = state.startup;
-  dos.SelectDrive(saved.savedDrive);                   // result ignored
+  dos.SelectDrive(saved.savedDrive);                 // result ignored
   dos.ChangeDirectory(saved.savedDirectory.data());  // result ignored
   dos.SetVector(kCriticalErrorVector, saved.savedCriticalHandler);
   state.machine.video.SetMode(kTextMode);
@@ -105,8 +104,8 @@ void ExitProgram(PaintState& state) {
 }
 
 void FailureExit(PaintState& state) {
-  const std::string banner = std::string("\n\r") + kProgramName + " " + kProgramVersion +
-                             msg::kBannerTail;
+  const std::string banner =
+      std::string("\n\r") + kProgramName + " " + kProgramVersion + msg::kBannerTail;
   state.machine.dos.StringOutput(banner.c_str());
   state.machine.dos.Terminate(0);
 }

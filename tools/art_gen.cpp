@@ -3,8 +3,8 @@
 // picture and its record.
 //
 //   art_gen OUTPUT.cpp SOURCE...
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -139,8 +139,9 @@ class Generator {
       if (!std::getline(in, text)) Fail("sprite ends early");
       ++line_;
       while (!text.empty() && (text.back() == '\r' || text.back() == ' ')) text.pop_back();
-      if (int(text.size()) != width) Fail("row of " + std::to_string(text.size()) +
-                                          " characters, expected " + std::to_string(width));
+      if (int(text.size()) != width)
+        Fail("row of " + std::to_string(text.size()) + " characters, expected " +
+             std::to_string(width));
       for (char ch : text) pixels.push_back(ch == '#' ? 1 : ColorOf(ch));
     }
     return pixels;
@@ -204,7 +205,8 @@ class Generator {
           for (int gx = 0; gx < 8; ++gx)
             if (pc::kFont8x16[ch * 16u + unsigned(gy)] & (0x80 >> gx))
               for (int dy = 0; dy < sy; ++dy)
-                for (int dx = 0; dx < sx; ++dx) Current().Set(x + gx * sx + dx, y + gy * sy + dy, c);
+                for (int dx = 0; dx < sx; ++dx)
+                  Current().Set(x + gx * sx + dx, y + gy * sy + dy, c);
         x += 8 * sx;
       }
     } else if (op == "glyph") {  // a big letter: glyph CH W H, then its rows of '#' and '.'

@@ -5,7 +5,9 @@
 
 namespace ui {
 
-void SelectHitTable(Input& in, HitTable& table) { in.current = &table; }
+void SelectHitTable(Input& in, HitTable& table) {
+  in.current = &table;
+}
 
 void HitTest(Input& in) {
   HitTable& table = *in.current;
@@ -46,8 +48,12 @@ void DrawFrame(Input& in, int i, uint8_t light, uint8_t dark) {
 
 }  // namespace
 
-void DrawRaisedFrame(Input& in, int i) { DrawFrame(in, i, 15, 0); }
+void DrawRaisedFrame(Input& in, int i) {
+  DrawFrame(in, i, 15, 0);
+}
 
-void DrawSunkenFrame(Input& in, int i) { DrawFrame(in, i, 0, 15); }
+void DrawSunkenFrame(Input& in, int i) {
+  DrawFrame(in, i, 0, 15);
+}
 
 }  // namespace ui

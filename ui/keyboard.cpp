@@ -15,6 +15,8 @@ bool LeftButtonHeld(Input& in) {
   return ReadMouse(in).buttons == kLeftAlone;
 }
 
-bool InDrawingArea(int16_t x, int16_t y) { return y < 424 && x >= 56; }
+bool InDrawingArea(int16_t x, int16_t y) {
+  return y < 424 && x >= 56;
+}
 
 }  // namespace ui

@@ -9,13 +9,21 @@ constexpr int16_t kConfineLeft = 56, kConfineRight = 639;
 constexpr int16_t kConfineTop = 0, kConfineBottom = 423;
 constexpr int16_t kScreenRight = 639, kScreenBottom = 479;
 
-uint16_t ResetMouse(Input& in) { return in.g.machine.mouse.Reset(); }
+uint16_t ResetMouse(Input& in) {
+  return in.g.machine.mouse.Reset();
+}
 
-void ShowPointer(Input& in) { in.g.machine.mouse.Show(); }
+void ShowPointer(Input& in) {
+  in.g.machine.mouse.Show();
+}
 
-void HidePointer(Input& in) { in.g.machine.mouse.Hide(); }
+void HidePointer(Input& in) {
+  in.g.machine.mouse.Hide();
+}
 
-pc::MouseState ReadMouse(Input& in) { return in.g.machine.mouse.GetState(); }
+pc::MouseState ReadMouse(Input& in) {
+  return in.g.machine.mouse.GetState();
+}
 
 void WaitAllReleased(Input& in) {
   // Function 6 asked about the left button; only its button status matters here.

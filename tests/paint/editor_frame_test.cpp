@@ -41,9 +41,9 @@ TEST_F(EditorFrameTest, PaletteButtonsAndSwatches) {
   for (int i = 0; i < 16; ++i) {
     const int x = 40 * i;
     SCOPED_TRACE(i);
-    EXPECT_EQ(Pixel(x + 20, 460), i);  // swatch interior
-    EXPECT_EQ(Pixel(x + 20, 446), 0);  // swatch: sunken, dark top
-    EXPECT_EQ(Pixel(x + 5, 460), 0);   // and dark left
+    EXPECT_EQ(Pixel(x + 20, 460), i);   // swatch interior
+    EXPECT_EQ(Pixel(x + 20, 446), 0);   // swatch: sunken, dark top
+    EXPECT_EQ(Pixel(x + 5, 460), 0);    // and dark left
     EXPECT_EQ(Pixel(x + 20, 473), 15);  // light bottom
     EXPECT_EQ(Pixel(x + 34, 460), 15);  // light right
     EXPECT_EQ(Pixel(x + 3, 460), 7);    // button face between frame and swatch
@@ -61,7 +61,7 @@ TEST_F(EditorFrameTest, PaletteButtonsAndSwatches) {
     EXPECT_EQ(r.x2, x + 39);
     EXPECT_EQ(r.y2, 477);
   }
-  EXPECT_EQ(Pixel(0, 440), 15);    // palette panel, raised
+  EXPECT_EQ(Pixel(0, 440), 15);  // palette panel, raised
   EXPECT_EQ(Pixel(320, 479), 0);
   EXPECT_EQ(Pixel(320, 441), 7);
   EXPECT_EQ(Pixel(100, 424), 15);  // horizontal scroll bar, raised
@@ -101,13 +101,13 @@ TEST_F(EditorFrameTest, ToolIconsInBlack) {
   EXPECT_EQ(Pixel(20, 356), 0);
   EXPECT_EQ(Pixel(20, 340), 7);
   EXPECT_EQ(Region(17, 302, 22, 307), (std::vector<std::string>{
-                                           "777777",
-                                           "700007",
-                                           "700007",
-                                           "700007",
-                                           "700007",
-                                           "777777",
-                                       }));
+                                          "777777",
+                                          "700007",
+                                          "700007",
+                                          "700007",
+                                          "700007",
+                                          "777777",
+                                      }));
 }
 
 TEST_F(EditorFrameTest, PicturesLieUnderTheirFrames) {

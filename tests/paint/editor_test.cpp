@@ -1,10 +1,11 @@
 // The editor as a user works it: picking colours (and how the icons show them), tool
 // buttons taken on press, checkpoints only when another tool is chosen, keys ignored,
 // and the state a visit to the menu resets.
+#include "paint/editor.h"
+
 #include <gtest/gtest.h>
 
 #include "graphics/primitives.h"
-#include "paint/editor.h"
 #include "tests/paint/palvoro_harness.h"
 
 namespace {
@@ -80,7 +81,7 @@ TEST_F(Editor, PickedColoursShowInTheIconsExceptGreyWhichShowsBlack) {
 TEST_F(Editor, TheCurrentColourRedrawsNothing) {
   uint8_t afterSame = 0, afterOther = 0;
   script.Check([](pc::Machine& m) { Plot(m, 20, 380, 20, 380, 9); });  // mark an icon pixel
-  ClickPalette(0);  // already current
+  ClickPalette(0);                                                     // already current
   script.Check([&](pc::Machine& m) { afterSame = ScreenPixel(m, 20, 380); });
   ClickPalette(2);
   script.Check([&](pc::Machine& m) { afterOther = ScreenPixel(m, 20, 380); });

@@ -50,9 +50,11 @@ struct Spot {
 constexpr Spot kDrawButton{145, 300}, kStopButton{265, 300}, kLoadButton{390, 300},
     kSaveButton{510, 300};
 constexpr Spot kMenuButton{20, 17};
-constexpr Spot PaletteButton(int color) { return {40 * color + 20, 460}; }
+constexpr Spot PaletteButton(int color) {
+  return {40 * color + 20, 460};
+}
 // Tool buttons by ToolId, a pixel well inside each.
-constexpr Spot kToolSpots[] = {{20, 415}, {20, 378}, {20, 341}, {20, 304}, {20, 266},
+constexpr Spot kToolSpots[] = {{20, 415}, {20, 378}, {20, 341}, {20, 304},  {20, 266},
                                {48, 8},   {48, 416}, {48, 432}, {631, 432}, {20, 17}};
 
 // A fresh machine with C: on an empty folder of its own, a script to fill, and views of

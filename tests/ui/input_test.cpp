@@ -143,13 +143,14 @@ TEST(InDrawingArea, LeftAndBottomEdges) {
   struct Case {
     int16_t x, y;
     bool inside;
-  } const cases[] = {{56, 0, true},    {55, 0, false},  {639, 423, true}, {56, 424, false},
-                     {300, -1, true},  {-5, 10, false}, {700, 10, true},  {100, 479, false}};
+  } const cases[] = {{56, 0, true},   {55, 0, false},  {639, 423, true}, {56, 424, false},
+                     {300, -1, true}, {-5, 10, false}, {700, 10, true},  {100, 479, false}};
   for (const Case& c : cases) EXPECT_EQ(ui::InDrawingArea(c.x, c.y), c.inside) << c.x << "," << c.y;
 }
 
 TEST_F(InputTest, LeftButtonHeldFlushesKeysAndWantsTheLeftButtonAlone) {
-  const std::pair<uint16_t, bool> cases[] = {{1, true}, {0, false}, {2, false}, {3, false}, {4, false}};
+  const std::pair<uint16_t, bool> cases[] = {
+      {1, true}, {0, false}, {2, false}, {3, false}, {4, false}};
   for (auto [buttons, held] : cases) {
     machine.keyboard.Push({0x1E, 'a'});
     machine.keyboard.Push({0x01, 0x1B});
