@@ -1,0 +1,270 @@
+// Pictures written by other programs (netpbm, ImageMagick), converted by the whole
+// converter, and checked against netpbm's own decoding of the same files: each decoded
+// pixel is looked up in the palette stored in the file, and that colour index must be
+// what the four planes of the assembler source say.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/converter/converter_fixture.h"
+
+namespace conv {
+namespace {
+
+using convtest::AsmPicture;
+using convtest::Bytes;
+using convtest::ParseAsm;
+using convtest::ReadFile;
+using convtest::ReadText;
+using convtest::RunMorvane;
+using convtest::ScratchFolder;
+
+bool ToolsPresent() {
+  return std::system("command -v ppmtoilbm ilbmtoppm ppmtopcx pcxtoppm pgmnoise pgmtoppm convert"
+                     " >/dev/null 2>&1") == 0;
+}
+
+enum class Source { Noise16, Plasma16, Noise2 };
+enum class Maker { Ilbm, Pcx4, Pcx8, Magick, Pcx1 };
+
+struct PeerCase {
+  const char* name;
+  Maker maker;
+  Source source;
+  int width, height;
+};
+
+struct Rgb {
+  uint8_t r, g, b;
+  bool operator==(const Rgb&) const = default;
+};
+
+struct Ppm {
+  int width = 0, height = 0;
+  std::vector<Rgb> pixels;
+};
+
+Ppm ParsePpm(const Bytes& b) {
+  Ppm ppm;
+  size_t at = 0;
+  auto number = [&]() {
+    while (at < b.size() && std::isspace(b[at])) ++at;
+    int n = 0;
+    while (at < b.size() && std::isdigit(b[at])) n = n * 10 + (b[at++] - '0');
+    return n;
+  };
+  if (b.size() < 2 || b[0] != 'P' || b[1] != '6') return ppm;
+  at = 2;
+  ppm.width = number();
+  ppm.height = number();
+  if (number() != 255) return {};
+  ++at;
+  for (size_t i = 0; i < size_t(ppm.width * ppm.height) && at + 2 < b.size() + 0; ++i, at += 3)
+    ppm.pixels.push_back({b[at], b[at + 1], b[at + 2]});
+  return ppm;
+}
+
+uint32_t BigEndian32(const Bytes& b, size_t at) {
+  return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+}
+
+// The colours a file stores, in index order.
+std::vector<Rgb> FilePalette(const Bytes& file, Maker maker) {
+  std::vector<Rgb> palette;
+  auto take = [&](size_t at, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+      palette.push_back({file[at + 3 * i], file[at + 3 * i + 1], file[at + 3 * i + 2]});
+  };
+  if (maker == Maker::Ilbm) {
+    for (size_t at = 12; at + 8 <= file.size();) {
+      uint32_t length = BigEndian32(file, at + 4);
+      if (std::string(file.begin() + long(at), file.begin() + long(at) + 4) == "CMAP")
+        take(at + 8, length / 3);
+      at += 8 + length + (length & 1);
+    }
+  } else if (file[3] == 8) {
+    EXPECT_EQ(file[file.size() - 769], 0x0C);
+    take(file.size() - 768, 256);
+  } else {
+    take(16, 16);
+  }
+  return palette;
+}
+
+std::string SourceCommand(Source source, int width, int height) {
+  std::string size = std::to_string(width) + " " + std::to_string(height);
+  switch (source) {
+    case Source::Noise16:
+      return "pgmnoise -maxval 15 -randomseed 7 " + size + " 2>/dev/null | pgmtoppm white";
+    case Source::Noise2:
+      return "pgmnoise -maxval 1 -randomseed 3 " + size + " 2>/dev/null | pgmtoppm white";
+    case Source::Plasma16:
+      return "convert -size " + std::to_string(width) + "x" + std::to_string(height) +
+             " -seed 3 plasma:fractal +dither -colors 16 ppm:-";
+  }
+  return "";
+}
+
+class PeerFiles : public ::testing::TestWithParam<PeerCase> {
+ protected:
+  void SetUp() override {
+    if (!ToolsPresent()) GTEST_SKIP() << "netpbm or ImageMagick missing";
+  }
+  void Shell(const std::string& command) {
+    ASSERT_EQ(std::system(("cd '" + folder.path().string() + "' && " + command).c_str()), 0)
+        << command;
+  }
+  ScratchFolder folder;
+};
+
+TEST_P(PeerFiles, ConvertToThePlanesNetpbmDecodes) {
+  const PeerCase& c = GetParam();
+  Shell(SourceCommand(c.source, c.width, c.height) + " > SRC.PPM");
+  const bool ilbm = c.maker == Maker::Ilbm;
+  const std::string input = ilbm ? "PIC.LBM" : "PIC.PCX";
+  switch (c.maker) {
+    case Maker::Ilbm: Shell("ppmtoilbm -fixplanes 4 -nocompress SRC.PPM > PIC.LBM 2>/dev/null"); break;
+    case Maker::Pcx4: Shell("ppmtopcx -planes=4 SRC.PPM > PIC.PCX 2>/dev/null"); break;
+    case Maker::Pcx8: Shell("ppmtopcx -8bit SRC.PPM > PIC.PCX 2>/dev/null"); break;
+    case Maker::Pcx1: Shell("ppmtopcx SRC.PPM > PIC.PCX 2>/dev/null"); break;
+    case Maker::Magick: Shell("convert SRC.PPM +dither -colors 16 PIC.PCX"); break;
+  }
+  Shell(std::string(ilbm ? "ilbmtoppm" : "pcxtoppm") + " " + input + " > DEC.PPM 2>/dev/null");
+
+  const Bytes file = ReadFile(folder / input);
+  if (!ilbm) {
+    // The kind of file each peer really wrote.
+    const uint8_t bits = c.maker == Maker::Pcx4 || c.maker == Maker::Pcx1 ? 1 : 8;
+    const uint8_t planes = c.maker == Maker::Pcx4 ? 4 : 1;
+    ASSERT_EQ(file[3], bits);
+    ASSERT_EQ(file[65], planes);
+  }
+  const Ppm decoded = ParsePpm(ReadFile(folder / "DEC.PPM"));
+  ASSERT_EQ(decoded.width, c.width);
+  ASSERT_EQ(decoded.height, c.height);
+  ASSERT_EQ(decoded.pixels.size(), size_t(c.width * c.height));
+  const std::vector<Rgb> palette = FilePalette(file, c.maker);
+
+  std::vector<int> expected;
+  for (const Rgb& pixel : decoded.pixels) {
+    if (c.maker == Maker::Pcx1) {
+      expected.push_back(pixel == Rgb{255, 255, 255} ? 15 : 0);
+      continue;
+    }
+    size_t index = 0;
+    while (index < palette.size() && !(palette[index] == pixel)) ++index;
+    ASSERT_LT(index, 16u) << "decoded colour not among the first 16 of the file's palette";
+    expected.push_back(int(index));
+  }
+
+  convtest::Run run = RunMorvane(folder.path(), {input, "OUT.ASM", "Plaatje"});
+  ASSERT_EQ(run.code, 0);
+  AsmPicture pic = ParseAsm(ReadText(folder / "OUT.ASM"), "Plaatje");
+  ASSERT_TRUE(pic.ok);
+  EXPECT_EQ(pic.height, c.height);
+  const int bitsBytes = (c.width + 7) / 8;
+  if (c.maker == Maker::Pcx4 || c.maker == Maker::Pcx1)
+    EXPECT_EQ(pic.bytesPerRow, file[66] | file[67] << 8);  // the header's bytes per line
+  else
+    EXPECT_EQ(pic.bytesPerRow, bitsBytes);
+  for (int y = 0; y < c.height; ++y)
+    for (int x = 0; x < c.width; ++x)
+      ASSERT_EQ(convtest::AsmPixel(pic, x, y), expected[size_t(y * c.width + x)])
+          << x << "," << y;
+
+  // With "k": the file's first 16 colours, blue, green, red, as 6-bit DAC values.
+  convtest::Run colours = RunMorvane(folder.path(), {input, "KLEUR.ASM", "Kleuren", "k"});
+  ASSERT_EQ(colours.code, 0);
+  AsmPicture map = ParseAsm(ReadText(folder / "KLEUR.ASM"), "Kleuren");
+  ASSERT_TRUE(map.ok);
+  ASSERT_EQ(map.colorMap.size(), 48u);
+  if (c.maker == Maker::Pcx1) {
+    EXPECT_EQ(std::vector<int>(map.colorMap.begin(), map.colorMap.begin() + 3),
+              (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(std::vector<int>(map.colorMap.begin() + 45, map.colorMap.end()),
+              (std::vector<int>{63, 63, 63}));
+    return;
+  }
+  for (size_t i = 0; i < std::min<size_t>(16, palette.size()); ++i) {
+    EXPECT_EQ(map.colorMap[3 * i], palette[i].b / 4) << i;
+    EXPECT_EQ(map.colorMap[3 * i + 1], palette[i].g / 4) << i;
+    EXPECT_EQ(map.colorMap[3 * i + 2], palette[i].r / 4) << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, PeerFiles,
+    ::testing::Values(PeerCase{"Ilbm640x480", Maker::Ilbm, Source::Noise16, 640, 480},
+                      PeerCase{"Ilbm320x200", Maker::Ilbm, Source::Plasma16, 320, 200},
+                      PeerCase{"Ilbm100x37", Maker::Ilbm, Source::Noise16, 100, 37},
+                      PeerCase{"Ilbm1x8", Maker::Ilbm, Source::Noise16, 1, 8},
+                      // Noise hardly compresses: this file is about 190 KiB.
+                      PeerCase{"Pcx4Planes640x480", Maker::Pcx4, Source::Noise16, 640, 480},
+                      PeerCase{"Pcx4Planes320x200", Maker::Pcx4, Source::Plasma16, 320, 200},
+                      PeerCase{"Pcx4Planes100x37", Maker::Pcx4, Source::Noise16, 100, 37},
+                      PeerCase{"Pcx4Planes1x8", Maker::Pcx4, Source::Noise16, 1, 8},
+                      PeerCase{"Pcx8Bit320x200", Maker::Pcx8, Source::Plasma16, 320, 200},
+                      PeerCase{"Pcx8Bit100x37", Maker::Pcx8, Source::Noise16, 100, 37},
+                      PeerCase{"Magick640x480", Maker::Magick, Source::Plasma16, 640, 480},
+                      PeerCase{"Magick100x37", Maker::Magick, Source::Plasma16, 100, 37},
+                      PeerCase{"Magick1x8", Maker::Magick, Source::Plasma16, 1, 8},
+                      PeerCase{"Pcx1Bit640x480", Maker::Pcx1, Source::Noise2, 640, 480},
+                      PeerCase{"Pcx1Bit100x37", Maker::Pcx1, Source::Noise2, 100, 37}),
+    [](const ::testing::TestParamInfo<PeerCase>& info) { return std::string(info.param.name); });
+
+// Files that peers write but the converter does not take: each ends with its message.
+struct RefusalCase {
+  const char* name;
+  std::string command;  // makes PIC.BIN in the folder
+  std::string dutch;
+};
+
+class RefusedPeerFiles : public ::testing::TestWithParam<RefusalCase> {
+ protected:
+  void SetUp() override {
+    if (!ToolsPresent()) GTEST_SKIP() << "netpbm or ImageMagick missing";
+  }
+  ScratchFolder folder;
+};
+
+TEST_P(RefusedPeerFiles, EndWithTheirMessage) {
+  const RefusalCase& c = GetParam();
+  ASSERT_EQ(std::system(("cd '" + folder.path().string() + "' && " + c.command).c_str()), 0);
+  convtest::Run run = RunMorvane(folder.path(), {"PIC.BIN", "OUT.ASM", "x"});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(convtest::TextRow(*run.machine, 2).substr(3, c.dutch.size()), c.dutch);
+  EXPECT_FALSE(std::filesystem::exists(folder / "OUT.ASM"));
+}
+
+const std::string kPlasma = "convert -size 64x32 -seed 3 plasma:fractal +dither -colors 16 ppm:- ";
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusedPeerFiles,
+    ::testing::Values(
+        RefusalCase{"CompressedIlbm", kPlasma + "| ppmtoilbm -fixplanes 4 > PIC.BIN 2>/dev/null",
+                    "Sorry, ik ondersteun geen komprimeerde LBM bestanden"},
+        RefusalCase{"EightPlaneIlbm",
+                    kPlasma + "| ppmtoilbm -fixplanes 8 -nocompress > PIC.BIN 2>/dev/null",
+                    "Sorry, ik ondersteun enkel 16 kleuren LBM bestanden"},
+        RefusalCase{"TruncatedPcx",
+                    kPlasma + "| ppmtopcx -planes=4 2>/dev/null | head -c 600 > PIC.BIN",
+                    "Sorry, ik heb een probleem met het lezen van het besta"},
+        RefusalCase{"TruncatedIlbm",
+                    kPlasma + "| ppmtoilbm -fixplanes 4 -nocompress 2>/dev/null | head -c 600 > "
+                              "PIC.BIN",
+                    "Sorry, dit is geen LBM of PCX bestand ..."},
+        RefusalCase{"TrueColourPcx", kPlasma + "| ppmtopcx -24bit > PIC.BIN 2>/dev/null",
+                    "Sorry, ik ondersteun enkel 16 kleuren PCX bestanden"},
+        RefusalCase{"ManyColourPcx",
+                    "convert -size 64x32 -seed 3 plasma:fractal +dither -colors 200 PIC.PCX && "
+                    "mv PIC.PCX PIC.BIN",
+                    "Sorry, ik ondersteun enkel 16 kleuren PCX bestanden"},
+        RefusalCase{"TextFile", "printf 'P3\\n1 1\\n255\\n0 0 0\\n' > PIC.BIN",
+                    "Sorry, dit is geen LBM of PCX bestand ..."},
+        RefusalCase{"EmptyFile", ": > PIC.BIN", "Sorry, dit is geen LBM of PCX bestand ..."},
+        RefusalCase{"MissingFile", "true", "Sorry, ik kan het bestand niet openen ..."}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace conv
