@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -293,11 +294,24 @@ bool WindowHost::Open(std::string& error) {
   Impl& d = *impl_;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // Without a display SDL would fall back to drawing off screen, and the user would see
+  // nothing: ask for a real one unless a driver was chosen on purpose.
+  const bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+  if (!driverChosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return false;
+  }
+  if (!driverChosen) SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") ? "wayland,x11" : "x11");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return false;
   }
   d.sdlStarted = true;
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!driverChosen && (driver == "offscreen" || driver == "dummy" || driver == "evdev")) {
+    error = "cannot open the display";
+    return false;
+  }
   const int scale = d.ChooseScale();
   Uint32 flags = SDL_WINDOW_RESIZABLE | (d.options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   d.window = SDL_CreateWindow(d.programName.c_str(), SDL_WINDOWPOS_CENTERED,

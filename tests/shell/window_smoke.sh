@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# The demo program in a real window under Xvfb: it shows its screen, answers a click,
+# saves a screenshot on Ctrl+F5, ends on a key with status 0 and prints its goodbye
+# through DOS; a quit request from outside ends it with status 0; without a display it
+# says so in one line and ends with status 1.
+# Arguments: build directory, source directory. Exit 77: skipped.
+set -u
+build=$(cd "${1:?build directory}" && pwd)
+demo="$build/tests/pv_demo"
+for tool in Xvfb xdotool convert; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool missing"; exit 77; }
+done
+[ -x "$demo" ] || { echo "skipped: $demo not built"; exit 77; }
+
+work=$(mktemp -d)
+xvfb_pid=
+demo_pid=
+cleanup() {
+  [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; for f in "$work"/*.txt; do echo "--- $f"; cat "$f"; done; exit 1; }
+
+# A free display number.
+display=
+for n in $(seq 97 140); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || fail "no free display number"
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.txt" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display
+for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start"
+
+# Waits up to $2 tenths of a second for process $1 to end; leaves its status in $status.
+wait_for_exit() {
+  for _ in $(seq "$2"); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$1" 2>/dev/null && return 1
+  wait "$1"
+  status=$?
+  return 0
+}
+
+find_window() {
+  window=
+  for _ in $(seq 100); do
+    window=$(xdotool search --name '^pv_demo$' 2>/dev/null | head -1)
+    [ -n "$window" ] && return 0
+    kill -0 "$demo_pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+# Colour of one pixel of a PNG as "r,g,b".
+pixel() { convert "$1" -format "%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]" -crop "1x1+$2+$3" info:; }
+
+# --- a click, a screenshot, a key -------------------------------------------------------
+cd "$work"
+"$demo" --scale 1 >"$work/stdout.txt" 2>"$work/stderr.txt" &
+demo_pid=$!
+find_window || fail "no window appeared"
+sleep 0.5
+# The panel (240..399, 160..319) starts yellow; a click makes it white.
+xdotool mousemove --window "$window" 330 250 click 1
+sleep 0.5
+xdotool key --window "$window" ctrl+F5
+for _ in $(seq 50); do [ -s pv_demo-0001.png ] && break; sleep 0.1; done
+[ -s pv_demo-0001.png ] || fail "Ctrl+F5 wrote no screenshot"
+[ "$(pixel pv_demo-0001.png 300 200)" = "255,255,255" ] || fail "panel not white after the click: $(pixel pv_demo-0001.png 300 200)"
+[ "$(pixel pv_demo-0001.png 20 100)" = "0,0,170" ] || fail "background not blue"
+# What the X server shows: not black, and the emulated pointer over the panel.
+import -window root "$work/root.png" || fail "import failed"
+mean=$(convert "$work/root.png" -format "%[fx:mean]" info:)
+awk -v m="$mean" 'BEGIN { exit !(m > 0.02) }' || fail "screen is black (mean $mean)"
+xdotool key --window "$window" x
+wait_for_exit "$demo_pid" 100 || fail "demo still running 10 s after a key"
+demo_pid=
+[ "$status" -eq 0 ] || fail "demo ended with status $status"
+grep -q "Demo ended." "$work/stdout.txt" || fail "DOS output not copied to standard output"
+
+# --- a quit request (as from the window manager or Ctrl+C) ------------------------------
+"$demo" --scale 1 --speed max >"$work/stdout2.txt" 2>"$work/stderr2.txt" &
+demo_pid=$!
+find_window || fail "no window appeared (second run)"
+sleep 0.3
+kill -TERM "$demo_pid"
+wait_for_exit "$demo_pid" 100 || fail "demo did not end on a quit request"
+demo_pid=
+[ "$status" -eq 0 ] || fail "quit request ended with status $status"
+
+# --- no display --------------------------------------------------------------------------
+env -u DISPLAY -u WAYLAND_DISPLAY "$demo" >"$work/stdout3.txt" 2>"$work/stderr3.txt"
+status=$?
+[ "$status" -eq 1 ] || fail "without a display: status $status"
+[ "$(wc -l <"$work/stderr3.txt")" -eq 1 ] || fail "without a display: not one line"
+grep -q "^pv_demo: no display available" "$work/stderr3.txt" || fail "without a display: message"
+
+echo "window smoke test passed"
