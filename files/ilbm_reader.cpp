@@ -133,6 +133,8 @@ uint8_t* PlaneRow(pc::Machine& machine, const LoadTarget& target, int plane, uin
 }
 
 void CopyRows(pc::Machine& machine, const LoadTarget& target, const Layout& layout) {
+  // A picture of width 0 may come without any BODY: there is nothing to copy.
+  if (layout.size.bytesPerRow == 0) return;
   const uint8_t* source = layout.body;
   for (uint32_t row = 0; row < layout.size.height; ++row) {
     for (int plane = 0; plane < layout.planesPerRow; ++plane) {

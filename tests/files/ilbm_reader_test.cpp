@@ -144,6 +144,16 @@ TEST_F(ReaderTest, EmptyPictureStillSetsColoursAndSize) {
   }
 }
 
+// A picture without pixels needs no BODY at all.
+TEST_F(ReaderTest, EmptyPictureWithoutBody) {
+  std::vector<uint8_t> map = ColourMap(16);
+  WriteBytes(folder() / "NOBODY.LBM",
+             FormBuilder().Chunk("BMHD", Bmhd({0, 12})).Chunk("CMAP", map).Bytes());
+  ASSERT_TRUE(Load("NOBODY.LBM").success);
+  ExpectPicture(0, 12);
+  ExpectColours(map);
+}
+
 TEST_F(ReaderTest, ClearFirstWhitensWhatThePictureDoesNotCover) {
   WriteBytes(
       folder() / "SMALL.LBM",
