@@ -63,6 +63,13 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
+std::optional<uint8_t> UnicodeToCp437(char32_t c) {
+  if (c >= 0x20 && c < 0x7F) return uint8_t(c);
+  for (int code = 0x7F; code < 0x100; ++code)
+    if (kGlyphs[code] == c) return uint8_t(code);
+  return std::nullopt;
+}
+
 std::string Cp437ToUtf8(uint8_t code) {
   std::string out;
   AppendUtf8(out, Cp437ToUnicode(code));

@@ -77,12 +77,8 @@ std::vector<Key> KeysForText(const std::string& utf8) {
       if (std::optional<Key> key = KeyForAscii(char(c))) keys.push_back(*key);
       continue;
     }
-    for (int code = 0x80; code < 0x100; ++code) {
-      if (Cp437ToUnicode(uint8_t(code)) == c) {
-        keys.push_back(Key{0, uint8_t(code)});
-        break;
-      }
-    }
+    if (std::optional<uint8_t> code = UnicodeToCp437(c); code && *code >= 0x80)
+      keys.push_back(Key{0, *code});
   }
   return keys;
 }
