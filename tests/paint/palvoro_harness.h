@@ -43,6 +43,14 @@ inline PalvoroRun RunPalvoroScripted(pc::Machine& machine, pc::ScriptHost& scrip
   return run;
 }
 
+// A drive on a host folder, read-write and ready.
+inline pc::DriveMount Mount(char letter, const std::filesystem::path& folder) {
+  pc::DriveMount mount;
+  mount.letter = letter;
+  mount.folder = folder;
+  return mount;
+}
+
 // Where things are on the screen.
 struct Spot {
   int x, y;
@@ -67,7 +75,7 @@ class PalvoroScenario : public ::testing::Test {
               (std::string("palvoro_") + info->test_suite_name() + "_" + info->name());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
-    settings.drives.push_back({'C', folder_});
+    settings.drives.push_back(Mount('C', folder_));
   }
 
   PalvoroRun Run() {

@@ -14,6 +14,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using paint::testing::Mount;
 
 constexpr const char kOk[] = "OK! Voldoende knoventioneel geheugen!!!\n\r";
 constexpr const char kMemory[] =
@@ -56,7 +57,7 @@ class StartupRefusal : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(StartupRefusal, PrintsItsMessagesAndTheBannerAndStaysInTextMode) {
   pc::MachineSettings settings;
-  settings.drives.push_back({'C', FreshFolder(GetParam().name)});
+  settings.drives.push_back(Mount('C', FreshFolder(GetParam().name)));
   GetParam().setUp(settings);
   pc::Machine machine(settings);
   const pc::FarPointer vectorBefore = machine.dos.GetVector(0x24);
@@ -88,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Startup, ExactlyEnoughMemoryOpensTheTitleMenu) {
   pc::MachineSettings settings;
-  settings.drives.push_back({'C', FreshFolder("exact")});
+  settings.drives.push_back(Mount('C', FreshFolder("exact")));
   settings.topSegment = kExactFit;
   pc::Machine machine(settings);
   pc::ScriptHost script;
@@ -116,8 +117,8 @@ TEST_P(StopRestores, DriveDirectoryAndCriticalErrorVector) {
   fs::create_directories(c / "WORK" / "DEEP");
   fs::create_directories(d / "PICS");
   pc::MachineSettings settings;
-  settings.drives.push_back({'C', c});
-  settings.drives.push_back({'D', d});
+  settings.drives.push_back(Mount('C', c));
+  settings.drives.push_back(Mount('D', d));
   pc::Machine machine(settings);
   const pc::FarPointer vectorBefore = machine.dos.GetVector(0x24);
   bool handlerInstalled = false;

@@ -96,7 +96,9 @@ TEST_F(InputTest, FramesDrawOnlyTheBorderWithLightAndDarkEdges) {
       for (int x = 99; x <= 141; ++x) {
         const bool border = x == 100 || x == 140 || y == 50 || y == 80;
         const bool outside = x < 100 || x > 140 || y < 50 || y > 80;
-        if (!border || outside) EXPECT_EQ(Pixel(x, y), 5) << x << "," << y;
+        if (!border || outside) {
+          EXPECT_EQ(Pixel(x, y), 5) << x << "," << y;
+        }
       }
   }
 }
