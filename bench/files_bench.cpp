@@ -1,0 +1,92 @@
+// Whole picture loads and saves, as the paint program does them, from and to a file that
+// stays in the page cache.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "files/critical_error.h"
+#include "files/file_state.h"
+#include "files/ilbm_header.h"
+#include "files/ilbm_reader.h"
+#include "files/ilbm_writer.h"
+#include "graphics/context.h"
+#include "pc/core/machine.h"
+#include "ui/input.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Mode 12h, drive C: on a folder of its own, the four plane buffers from DOS.
+struct Bench {
+  Bench() {
+    fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    folder = base / ("pv_files_bench_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    pc::MachineSettings settings;
+    pc::DriveMount c;
+    c.letter = 'C';
+    c.folder = folder;
+    settings.drives.push_back(c);
+    machine = std::make_unique<pc::Machine>(settings);
+    machine->video.SetMode(0x12);
+    machine->dos.Resize(machine->dos.PspSegment(), 4500);
+    for (int entry = 0; entry < 4; ++entry) {
+      table.segment[entry] = machine->dos.Allocate(2400).segment;
+      uint8_t* block = machine->memory.At(table.segment[entry]);
+      for (int i = 0; i < 38400; ++i) block[i] = uint8_t(i * 7 + entry);
+    }
+    graphics = std::make_unique<gfx::Graphics>(*machine);
+    input = std::make_unique<ui::Input>(*graphics);
+    files::SetLoadTarget(state.loadTarget, table, state.pictureSize, 80, 480);
+    files::InstallCriticalHandler(*machine, files::MakeCriticalErrorHandler(*input, state));
+  }
+  ~Bench() {
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+  }
+
+  fs::path folder;
+  std::unique_ptr<pc::Machine> machine;
+  std::unique_ptr<gfx::Graphics> graphics;
+  std::unique_ptr<ui::Input> input;
+  gfx::PlaneTable table{};
+  files::FileState state;
+};
+
+void BM_LoadIlbm640x480(benchmark::State& run) {
+  Bench bench;
+  std::vector<uint8_t> file(files::kIlbmHeaderTemplate.begin(), files::kIlbmHeaderTemplate.end());
+  file.resize(files::kSavedFileBytes);
+  for (size_t i = files::kIlbmHeaderBytes; i < file.size(); ++i) file[i] = uint8_t(i * 13);
+  std::ofstream(bench.folder / "PIC.LBM", std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+  for (auto _ : run) {
+    files::LoadResult result = files::LoadIlbm(*bench.machine, bench.state.loadTarget, "PIC.LBM");
+    if (!result.success) run.SkipWithError("load refused");
+    benchmark::DoNotOptimize(result);
+  }
+  run.SetBytesProcessed(int64_t(run.iterations()) * int64_t(file.size()));
+}
+BENCHMARK(BM_LoadIlbm640x480)->Unit(benchmark::kMicrosecond);
+
+void BM_SavePicture(benchmark::State& run) {
+  Bench bench;
+  std::strcpy(bench.state.fileNameBuffer.data(), "PIC.LBM");
+  for (auto _ : run) {
+    files::SavePicture(*bench.input, bench.state);
+  }
+  if (fs::file_size(bench.folder / "PIC.LBM") != files::kSavedFileBytes) {
+    run.SkipWithError("the saved file is not whole");
+  }
+  run.SetBytesProcessed(int64_t(run.iterations()) * int64_t(files::kSavedFileBytes));
+}
+BENCHMARK(BM_SavePicture)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
