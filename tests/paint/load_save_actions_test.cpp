@@ -7,6 +7,7 @@
 
 #include "files/ilbm_header.h"
 #include "tests/files/dialog_fixture.h"
+#include "tests/paint/palvoro_harness.h"
 
 namespace files::testing {
 namespace {
@@ -140,3 +141,64 @@ TEST_F(ActionTest, FailedSaveStillOpensTheEditor) {
 
 }  // namespace
 }  // namespace files::testing
+
+// --- the whole program: draw, save under a typed name, quit, start again, load ------------
+
+
+namespace paint::testing {
+namespace {
+
+constexpr int kFirstNameX = 120, kFirstNameY = 183;
+constexpr int kBandTop = 100, kBandRows = 100, kBandFirstByte = 20, kBandBytes = 20;
+
+// A band of the drawing area, plane by plane, straight from video memory.
+std::vector<uint8_t> Band(pc::Machine& m) {
+  std::vector<uint8_t> bytes;
+  for (int plane = 0; plane < 4; ++plane)
+    for (int y = kBandTop; y < kBandTop + kBandRows; ++y)
+      for (int b = kBandFirstByte; b < kBandFirstByte + kBandBytes; ++b)
+        bytes.push_back(m.vga.PlaneByte(plane, uint32_t(y * 80 + b)));
+  return bytes;
+}
+
+class SaveAndLoadAgain : public PalvoroScenario {};
+
+TEST_F(SaveAndLoadAgain, APictureComesBackWithItsColours) {
+  std::vector<uint8_t> drawn;
+  pc::DacColor colour{};
+  // First run: draw (straight into video memory, as a tool would), give colour 4 a new
+  // shade, save as KUNST.LBM, stop.
+  script.Click(kDrawButton.x, kDrawButton.y).Wait(300).Check([&](pc::Machine& m) {
+    for (int plane = 0; plane < 4; ++plane)
+      for (int y = kBandTop; y < kBandTop + kBandRows; ++y)
+        for (int b = kBandFirstByte; b < kBandFirstByte + kBandBytes; ++b)
+          m.vga.SetPlaneByte(plane, uint32_t(y * 80 + b), uint8_t(y * 3 + b * 17 + plane * 5));
+    m.video.SetDacRegister(m.video.ReadPaletteRegister(4), 50, 10, 33);
+    drawn = Band(m);
+    colour = m.video.ReadDacRegister(m.video.ReadPaletteRegister(4));
+  });
+  script.Click(kMenuButton.x, kMenuButton.y).Wait(300).Click(kSaveButton.x, kSaveButton.y);
+  script.Wait(300).Type("KUNST.LBM").Enter().Wait(500);
+  script.Click(kMenuButton.x, kMenuButton.y).Wait(300).Click(kStopButton.x, kStopButton.y);
+  PalvoroRun first = Run();
+  ASSERT_TRUE(first.outcome.terminated);
+  ASSERT_TRUE(std::filesystem::exists(settings.drives[0].folder / "KUNST.LBM"));
+  EXPECT_EQ(std::filesystem::file_size(settings.drives[0].folder / "KUNST.LBM"), 153738u);
+
+  // Second run: load it through the browser.
+  std::vector<uint8_t> shown;
+  pc::DacColor loaded{};
+  script.Wait(300).Click(kLoadButton.x, kLoadButton.y).Wait(500);
+  script.Click(kFirstNameX, kFirstNameY).Wait(800).Check([&](pc::Machine& m) {
+    shown = Band(m);
+    loaded = m.video.ReadDacRegister(m.video.ReadPaletteRegister(4));
+  });
+  PalvoroRun second = Run();
+  EXPECT_TRUE(second.outcome.scriptFinished);
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(shown, drawn);
+  EXPECT_EQ(loaded, colour);
+}
+
+}  // namespace
+}  // namespace paint::testing
