@@ -1,5 +1,7 @@
 #include "converter/asm_writer.h"
 
+#include <cstring>
+
 namespace conv {
 namespace {
 
@@ -22,13 +24,30 @@ constexpr const char* kLineEnd = "\r\n";
 
 void DropLastComma(OutputBuffer& buffer) { --buffer.fill; }
 
+// "000," to "255,": every byte value as the writer puts it in a data line. Built once
+// from FormatByte3, so a row is a run of four-byte copies.
+using ByteTexts = std::array<std::array<char, 4>, 256>;
+const ByteTexts& ByteTextTable() {
+  static const ByteTexts table = [] {
+    ByteTexts t{};
+    char digits[4];
+    for (int v = 0; v < 256; ++v) {
+      FormatByte3(uint8_t(v), digits);
+      t[size_t(v)] = {digits[0], digits[1], digits[2], ','};
+    }
+    return t;
+  }();
+  return table;
+}
+
 // "db " and the row's values, each followed by a comma, the last comma removed.
 void AppendRow(pc::Machine& machine, OutputBuffer& buffer, const uint8_t* row, uint16_t count) {
-  char digits[4];
   AppendText(machine, buffer, "db ");
-  for (uint16_t c = 0; c < count; ++c) {
-    AppendText(machine, buffer, FormatByte3(row[c], digits));
-    AppendText(machine, buffer, ",");
+  const ByteTexts& texts = ByteTextTable();
+  uint8_t* block = machine.memory.At(buffer.segment);
+  for (uint16_t c = 0; c < count && buffer.fill <= 0xFFFF - 8; ++c) {
+    std::memcpy(block + buffer.fill, texts[row[c]].data(), 4);
+    buffer.fill = uint16_t(buffer.fill + 4);
   }
   DropLastComma(buffer);
   AppendText(machine, buffer, kLineEnd);
