@@ -17,7 +17,9 @@ constexpr int kRows = 25;
 // The adapter's colour order (blue first) to the terminal's (red first).
 constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-bool IsBlank(uint8_t character) { return character == 0x00 || character == 0x20 || character == 0xFF; }
+bool IsBlank(uint8_t character) {
+  return character == 0x00 || character == 0x20 || character == 0xFF;
+}
 
 uint8_t CharAt(const Machine& m, int row, int column) {
   return m.vga.TextByte(uint32_t(row * kColumns + column) * 2);
@@ -73,8 +75,8 @@ std::string TextScreenText(const Machine& machine, bool ansiColours) {
   return out;
 }
 
-int RunOnConsole(const std::vector<std::string>& args,
-                 const std::function<void(Machine&)>& program, std::FILE* out) {
+int RunOnConsole(const std::vector<std::string>& args, const std::function<void(Machine&)>& program,
+                 std::FILE* out) {
   MachineSettings settings;
   settings.arguments = args;
   ConsoleHost host;

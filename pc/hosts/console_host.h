@@ -31,7 +31,7 @@ std::string TextScreenText(const Machine& machine, bool ansiColours);
 // code (0 when it simply returns). `args` are the words after the program's name; DOS
 // builds the command tail from them. C: is the working directory. At the end the used
 // rows of the text screen go to `out`, with colours when `out` is a terminal.
-int RunOnConsole(const std::vector<std::string>& args,
-                 const std::function<void(Machine&)>& program, std::FILE* out = stdout);
+int RunOnConsole(const std::vector<std::string>& args, const std::function<void(Machine&)>& program,
+                 std::FILE* out = stdout);
 
 }  // namespace pc

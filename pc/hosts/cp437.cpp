@@ -43,7 +43,9 @@ constexpr char32_t kGlyphs[256] = {
 
 }  // namespace
 
-char32_t Cp437ToUnicode(uint8_t code) { return kGlyphs[code]; }
+char32_t Cp437ToUnicode(uint8_t code) {
+  return kGlyphs[code];
+}
 
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {

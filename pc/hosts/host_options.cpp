@@ -105,8 +105,8 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options
       if (!noValue()) return false;
       options.version = true;
     } else {
-      error = (word.rfind("-", 0) == 0 ? "unknown option '" : "unexpected argument '") +
-              args[i] + "'";
+      error =
+          (word.rfind("-", 0) == 0 ? "unknown option '" : "unexpected argument '") + args[i] + "'";
       return false;
     }
   }
@@ -123,7 +123,8 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options
 }
 
 std::string HostOptionsHelp(const std::string& programName) {
-  return "Usage: " + programName + " [OPTION]...\n"
+  return "Usage: " + programName +
+         " [OPTION]...\n"
          "\n"
          "Options:\n"
          "  --drive L=DIR[:ro]   show folder DIR as drive L: (read-only with :ro); repeatable.\n"
@@ -135,7 +136,8 @@ std::string HostOptionsHelp(const std::string& programName) {
          "  --help               show this help and exit\n"
          "  --version            show the version and exit\n"
          "\n"
-         "Ctrl+F5 saves the screen as " + programName + "-NNNN.png in the working directory.\n";
+         "Ctrl+F5 saves the screen as " +
+         programName + "-NNNN.png in the working directory.\n";
 }
 
 }  // namespace pc

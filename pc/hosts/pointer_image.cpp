@@ -8,6 +8,7 @@ namespace pc {
 namespace {
 
 // 'O' outline in colour 0, 'W' inside in colour 15, blank left alone; tip at (0, 0).
+// clang-format off
 constexpr std::string_view kArrow[] = {
     "O",
     "OO",
@@ -27,6 +28,7 @@ constexpr std::string_view kArrow[] = {
     "     OWWO",
     "      OO",
 };
+// clang-format on
 
 // A colour index as the display shows it: through the Attribute Controller in the
 // 16-colour modes (as the frame composer does), straight into the DAC in the

@@ -76,8 +76,12 @@ ScriptHost& ScriptHost::Type(const std::string& text) {
   return *this;
 }
 
-ScriptHost& ScriptHost::Escape() { return KeyPress(Key{scan::kEscape, 0x1B}); }
-ScriptHost& ScriptHost::Enter() { return KeyPress(Key{scan::kEnter, 0x0D}); }
+ScriptHost& ScriptHost::Escape() {
+  return KeyPress(Key{scan::kEscape, 0x1B});
+}
+ScriptHost& ScriptHost::Enter() {
+  return KeyPress(Key{scan::kEnter, 0x0D});
+}
 
 ScriptHost& ScriptHost::Check(std::function<void(Machine&)> check) {
   return Add(0, std::move(check));
@@ -110,7 +114,9 @@ void ScriptHost::Sync(Machine& machine) {
   if (steps_.empty() && now >= lastStepAt_ + pendingDelay_ + idleLimit_) throw ScriptFinished{};
 }
 
-void ScriptHost::Bell(Machine&) { ++bells_; }
+void ScriptHost::Bell(Machine&) {
+  ++bells_;
+}
 
 RunOutcome RunScripted(Machine& machine, ScriptHost& script,
                        const std::function<void(Machine&)>& program) {

@@ -27,7 +27,7 @@ class ScriptHost final : public Host {
   // Press at (x1, y1), move to (x2, y2) in `steps` moves spread over `ms`, release.
   ScriptHost& Drag(int x1, int y1, int x2, int y2, int steps = 8, uint64_t ms = 400);
   ScriptHost& Wait(uint64_t milliseconds);
-  ScriptHost& KeyPress(Key key);          // one key into the BIOS buffer
+  ScriptHost& KeyPress(Key key);  // one key into the BIOS buffer
   // Printable ASCII, '\r' (Enter), '\b', '\t', typed on a US keyboard one key every
   // kTypingInterval, as a person types (the BIOS buffer holds only 15 keys).
   ScriptHost& Type(const std::string& text);
@@ -66,7 +66,7 @@ class ScriptHost final : public Host {
 
 // How a program run under a script ended.
 struct RunOutcome {
-  bool terminated = false;      // the program called DOS terminate
+  bool terminated = false;  // the program called DOS terminate
   int returnCode = 0;
   bool scriptFinished = false;  // the script ran out while the program kept polling
 };

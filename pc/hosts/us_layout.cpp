@@ -8,10 +8,8 @@ namespace {
 
 // Characters by scan code, unshifted and shifted, for the scan codes 00h..39h
 // (space is 39h). A space in these rows means "no printable character".
-constexpr char kUnshifted[] =
-    "  1234567890-=  qwertyuiop[]  asdfghjkl;'` \\zxcvbnm,./          ";
-constexpr char kShifted[] =
-    "  !@#$%^&*()_+  QWERTYUIOP{}  ASDFGHJKL:\"~ |ZXCVBNM<>?          ";
+constexpr char kUnshifted[] = "  1234567890-=  qwertyuiop[]  asdfghjkl;'` \\zxcvbnm,./          ";
+constexpr char kShifted[] = "  !@#$%^&*()_+  QWERTYUIOP{}  ASDFGHJKL:\"~ |ZXCVBNM<>?          ";
 
 }  // namespace
 

@@ -184,10 +184,14 @@ struct WindowHost::Impl {
 
   static uint16_t ButtonBit(uint8_t sdlButton) {
     switch (sdlButton) {
-      case SDL_BUTTON_LEFT: return 1;
-      case SDL_BUTTON_RIGHT: return 2;
-      case SDL_BUTTON_MIDDLE: return 4;
-      default: return 0;
+      case SDL_BUTTON_LEFT:
+        return 1;
+      case SDL_BUTTON_RIGHT:
+        return 2;
+      case SDL_BUTTON_MIDDLE:
+        return 4;
+      default:
+        return 0;
     }
   }
 
@@ -207,8 +211,8 @@ struct WindowHost::Impl {
         case SDL_MOUSEBUTTONUP: {
           MoveTo(m, e.button.x, e.button.y);
           const uint16_t bit = ButtonBit(e.button.button);
-          buttons = e.type == SDL_MOUSEBUTTONDOWN ? uint16_t(buttons | bit)
-                                                  : uint16_t(buttons & ~bit);
+          buttons =
+              e.type == SDL_MOUSEBUTTONDOWN ? uint16_t(buttons | bit) : uint16_t(buttons & ~bit);
           m.mouse.HostButtons(buttons);
           break;
         }
@@ -301,7 +305,8 @@ bool WindowHost::Open(std::string& error) {
     error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
     return false;
   }
-  if (!driverChosen) SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") ? "wayland,x11" : "x11");
+  if (!driverChosen)
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") ? "wayland,x11" : "x11");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return false;
@@ -314,9 +319,8 @@ bool WindowHost::Open(std::string& error) {
   }
   const int scale = d.ChooseScale();
   Uint32 flags = SDL_WINDOW_RESIZABLE | (d.options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  d.window = SDL_CreateWindow(d.programName.c_str(), SDL_WINDOWPOS_CENTERED,
-                              SDL_WINDOWPOS_CENTERED, kBaseWidth * scale, kBaseHeight * scale,
-                              flags);
+  d.window = SDL_CreateWindow(d.programName.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              kBaseWidth * scale, kBaseHeight * scale, flags);
   if (!d.window) {
     error = SDL_GetError();
     return false;
@@ -347,7 +351,9 @@ void WindowHost::Sync(Machine& machine) {
   d.Pace(machine, now);
 }
 
-void WindowHost::Bell(Machine&) { impl_->Beep(); }
+void WindowHost::Bell(Machine&) {
+  impl_->Beep();
+}
 
 void WindowHost::ConsoleText(Machine& machine, uint8_t cp437) {
   if (machine.vga.Display() != DisplayKind::Text80x25) return;
@@ -368,14 +374,14 @@ void WindowHost::ConsoleText(Machine& machine, uint8_t cp437) {
   }
 }
 
-int RunInWindow(int argc, char** argv, const std::string& programName,
-                const std::string& version, const std::function<void(Machine&)>& program) {
+int RunInWindow(int argc, char** argv, const std::string& programName, const std::string& version,
+                const std::function<void(Machine&)>& program) {
   std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
   HostOptions options;
   std::string error;
   if (!ParseHostOptions(args, options, error)) {
-    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n",
-                 programName.c_str(), error.c_str(), programName.c_str());
+    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", programName.c_str(),
+                 error.c_str(), programName.c_str());
     return 2;
   }
   if (options.help) {

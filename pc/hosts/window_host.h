@@ -41,7 +41,7 @@ class WindowHost final : public Host {
 // a display: a one-line message naming the program, exit status 1), builds the machine
 // with the drives, runs `program` and returns its DOS return code; closing the window
 // ends the run with status 0.
-int RunInWindow(int argc, char** argv, const std::string& programName,
-                const std::string& version, const std::function<void(Machine&)>& program);
+int RunInWindow(int argc, char** argv, const std::string& programName, const std::string& version,
+                const std::function<void(Machine&)>& program);
 
 }  // namespace pc

@@ -46,7 +46,11 @@ constexpr Key kBackTab{scan::kTab, 0};
 // Decodes one UTF-8 sequence; malformed bytes give U+FFFD.
 char32_t NextCodePoint(const std::string& s, size_t& i) {
   const unsigned char lead = static_cast<unsigned char>(s[i++]);
-  int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
+  int extra = lead < 0x80         ? 0
+              : (lead >> 5) == 6  ? 1
+              : (lead >> 4) == 14 ? 2
+              : (lead >> 3) == 30 ? 3
+                                  : -1;
   if (extra < 0) return 0xFFFD;
   char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
   for (int k = 0; k < extra; ++k) {

@@ -35,7 +35,8 @@ void DemoProgram(pc::Machine& m) {
   m.video.SetMode(0x12);
   m.mouse.Reset();
   FillBytes(m.vga, 0, 0, 639, kStripTop - 1, kBackground);
-  for (int c = 0; c < 16; ++c) FillBytes(m.vga, c * 40, kStripTop, c * 40 + 39, kStripBottom, uint8_t(c));
+  for (int c = 0; c < 16; ++c)
+    FillBytes(m.vga, c * 40, kStripTop, c * 40 + 39, kStripBottom, uint8_t(c));
   for (size_t i = 0; i < kTitle.size(); ++i) {
     m.video.SetCursor(0, kTitleRow, uint8_t(kTitleColumn + i));
     m.video.WriteCharAttr(uint8_t(kTitle[i]), kTitleColour, 1);

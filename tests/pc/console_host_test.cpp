@@ -22,7 +22,10 @@ void Put(pc::Machine& m, int row, int column, const std::string& cp437, uint8_t 
 void DrawBox(pc::Machine& m) {
   m.video.SetMode(0x03);
   Put(m, 0, 2, "\xC9\xCD\xCD\xCD\xCD\xCD\xBB", 0x1F);
-  Put(m, 1, 2, "\xBA" "Caf\x82 \xBA", 0x1F);
+  Put(m, 1, 2,
+      "\xBA"
+      "Caf\x82 \xBA",
+      0x1F);
   Put(m, 2, 2, "\xC8\xCD\xCD\xCD\xCD\xCD\xBC", 0x1F);
   m.video.SetCursor(0, 3, 0);
 }
@@ -44,7 +47,7 @@ TEST(ConsoleHost, RowsDownToTheCursorAfterAFinalNewLine) {
   const Case cases[] = {
       {"abc$", "abc\n"},
       {"abc\r\n$", "abc\n"},
-      {"abc\r\n\r\n$", "abc\n\n"},       // the blank line was output
+      {"abc\r\n\r\n$", "abc\n\n"},      // the blank line was output
       {"\r\n\r\nx  \r\n$", "\n\nx\n"},  // leading blank lines kept, trailing spaces trimmed
       {"$", ""},
   };
@@ -80,13 +83,16 @@ TEST(ConsoleHost, RunOnConsolePassesArgumentsAndReturnsTheCode) {
   std::FILE* out = std::tmpfile();
   ASSERT_NE(out, nullptr);
   std::string tail;
-  int code = pc::RunOnConsole({"PIC.LBM", "OUT.ASM"}, [&](pc::Machine& m) {
-    const uint8_t* t = m.dos.CommandTail();
-    tail.assign(reinterpret_cast<const char*>(t + 1), t[0]);
-    m.video.SetMode(0x03);
-    m.dos.StringOutput("Klaar \x82\r\n$");
-    m.dos.Terminate(3);
-  }, out);
+  int code = pc::RunOnConsole(
+      {"PIC.LBM", "OUT.ASM"},
+      [&](pc::Machine& m) {
+        const uint8_t* t = m.dos.CommandTail();
+        tail.assign(reinterpret_cast<const char*>(t + 1), t[0]);
+        m.video.SetMode(0x03);
+        m.dos.StringOutput("Klaar \x82\r\n$");
+        m.dos.Terminate(3);
+      },
+      out);
   EXPECT_EQ(code, 3);
   EXPECT_EQ(tail, " PIC.LBM OUT.ASM");
   std::rewind(out);

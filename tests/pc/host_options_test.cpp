@@ -20,8 +20,8 @@ TEST_F(HostOptionsTest, AcceptedCommandLines) {
   const std::string dir = folder.string();
   pc::HostOptions o;
   std::string error;
-  ASSERT_TRUE(pc::ParseHostOptions({"--drive", "d=" + dir + ":ro", "--drive=C=" + dir,
-                                    "--scale", "3", "--speed=max", "--fullscreen"},
+  ASSERT_TRUE(pc::ParseHostOptions({"--drive", "d=" + dir + ":ro", "--drive=C=" + dir, "--scale",
+                                    "3", "--speed=max", "--fullscreen"},
                                    o, error))
       << error;
   ASSERT_EQ(o.drives.size(), 2u);
@@ -48,8 +48,8 @@ TEST_F(HostOptionsTest, CIsTheWorkingDirectoryUnlessGiven) {
   EXPECT_EQ(o.scale, 0);
   // A later mount of the same letter replaces the earlier one.
   pc::HostOptions again;
-  ASSERT_TRUE(pc::ParseHostOptions({"--drive", "C=/", "--drive", "c=" + folder.string()}, again,
-                                   error));
+  ASSERT_TRUE(
+      pc::ParseHostOptions({"--drive", "C=/", "--drive", "c=" + folder.string()}, again, error));
   ASSERT_EQ(again.drives.size(), 1u);
   EXPECT_EQ(again.drives[0].folder, fs::absolute(folder));
 }

@@ -68,10 +68,11 @@ TEST_F(KeyboardTest, ReadKeyPollsAndLetsTheClockRunUntilAKeyComes) {
   host.onSync = [](pc::Machine& m, int sync) {
     if (sync == 100) m.keyboard.Push(pc::Key{pc::scan::kPageDown, 0});
   };
+  const uint64_t start = machine.clock.Now();
   pc::Key key = machine.keyboard.ReadKey();
   EXPECT_EQ(key, (pc::Key{pc::scan::kPageDown, 0}));
   EXPECT_EQ(host.syncs, 100);
-  EXPECT_EQ(machine.clock.Now(), 100 * pc::cost::kKeyboardCall);
+  EXPECT_EQ(machine.clock.Now() - start, 100 * pc::cost::kKeyboardCall);
   EXPECT_EQ(machine.keyboard.Pending(), 0u);
 }
 

@@ -71,7 +71,7 @@ TEST_F(MouseTest, VisibilityCounterRules) {
   const CounterCase cases[] = {
       {{}, -1, false},
       {{+1}, 0, true},
-      {{+1, +1, +1}, 0, true},          // show on a visible pointer changes nothing
+      {{+1, +1, +1}, 0, true},  // show on a visible pointer changes nothing
       {{+1, -1}, -1, false},
       {{+1, -1, +1, +1, +1}, 0, true},  // any number of shows after one hide
       {{+1, -1, -1, +1}, -1, false},    // two hides need two shows
@@ -87,10 +87,10 @@ TEST_F(MouseTest, VisibilityCounterRules) {
 }
 
 struct RangeCase {
-  int16_t minX, maxX, minY, maxY;  // as given to functions 7 and 8
-  int startX, startY;              // pointer before the range is set
+  int16_t minX, maxX, minY, maxY;    // as given to functions 7 and 8
+  int startX, startY;                // pointer before the range is set
   int16_t lowX, highX, lowY, highY;  // range in force
-  int16_t x, y;                    // position read at once
+  int16_t x, y;                      // position read at once
 };
 
 TEST_F(MouseTest, RangeIsOrderedAndClampsAtOnceAndOnEveryMove) {
@@ -153,7 +153,7 @@ TEST_F(MouseTest, ReleaseDataCountsSinceLastCallAndKeepsLastReleasePosition) {
   };
   click(10, 20, 1);
   click(30, 40, 1);
-  click(50, 60, 2);  // right button: not counted for the left
+  click(50, 60, 2);              // right button: not counted for the left
   machine.mouse.HostButtons(1);  // left held down now
   pc::ReleaseData left = machine.mouse.GetReleaseData(0);
   EXPECT_EQ(left.count, 2);

@@ -31,8 +31,8 @@ TEST(Pointer, TipAtThePositionInColours15And0OfThePalette) {
   const pc::ScreenImage before = frame;
   pc::DrawPointer(machine.vga, 100, 50, frame);
   const uint32_t outline = Rgba(0, 0, 255), inside = Rgba(255, 0, 0);
-  EXPECT_EQ(At(frame, 100, 50), outline);    // the tip
-  EXPECT_EQ(At(frame, 101, 52), inside);     // inside the arrow
+  EXPECT_EQ(At(frame, 100, 50), outline);              // the tip
+  EXPECT_EQ(At(frame, 101, 52), inside);               // inside the arrow
   EXPECT_EQ(At(frame, 99, 50), At(before, 99, 50));    // left of the tip: untouched
   EXPECT_EQ(At(frame, 100, 49), At(before, 100, 49));  // above the tip: untouched
   EXPECT_EQ(At(frame, 120, 50), At(before, 120, 50));

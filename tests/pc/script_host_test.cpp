@@ -119,23 +119,26 @@ TEST(ScriptHost, EndsAfterTheIdleLimitWithoutSteps) {
   pc::Machine machine;
   pc::ScriptHost script;
   script.IdleLimit(300);
+  const uint64_t start = machine.clock.Now();
   auto outcome = pc::RunScripted(machine, script, [](pc::Machine& m) {
     for (;;) m.keyboard.KeyWaiting();
   });
   EXPECT_TRUE(outcome.scriptFinished);
-  EXPECT_GE(machine.clock.Now(), Milliseconds(300));
-  EXPECT_LT(machine.clock.Now(), Milliseconds(300) + pc::cost::kKeyboardCall);
+  EXPECT_GE(machine.clock.Now() - start, Milliseconds(300));
+  EXPECT_LT(machine.clock.Now() - start, Milliseconds(300) + pc::cost::kKeyboardCall);
 }
 
 TEST(ScriptHost, AWaitAtTheEndDelaysTheIdleEnd) {
   pc::Machine machine;
   pc::ScriptHost script;
   script.IdleLimit(100).Type("a").Wait(500);
+  const uint64_t start = machine.clock.Now();
   auto outcome = pc::RunScripted(machine, script, [](pc::Machine& m) {
     for (;;) m.keyboard.KeyWaiting();
   });
   EXPECT_TRUE(outcome.scriptFinished);
-  EXPECT_GE(machine.clock.Now(), Milliseconds(600));
+  EXPECT_GE(machine.clock.Now() - start, Milliseconds(600));
+  EXPECT_LE(machine.clock.Now() - start, Milliseconds(600) + 2 * pc::cost::kKeyboardCall);
 }
 
 TEST(ScriptHost, SameScriptGivesTheSameScreen) {
@@ -173,8 +176,8 @@ TEST(ScriptHost, TypeDeliversUsKeysAtTypingPace) {
       times.push_back(m.clock.Now());
     }
   });
-  const std::vector<pc::Key> expected = {
-      {0x1E, 'A'}, {0x30, 'b'}, {0x02, '1'}, {0x02, '!'}, {0x1C, 0x0D}, {0x01, 0x1B}};
+  const std::vector<pc::Key> expected = {{0x1E, 'A'}, {0x30, 'b'},  {0x02, '1'},
+                                         {0x02, '!'}, {0x1C, 0x0D}, {0x01, 0x1B}};
   EXPECT_EQ(keys, expected);
   ASSERT_EQ(times.size(), expected.size());
   EXPECT_GE(times[1] - times[0], pc::ScriptHost::kTypingInterval);
@@ -188,11 +191,11 @@ TEST(UsLayout, AsciiToScanCodeAndCharacter) {
     uint8_t character;
   };
   const Case cases[] = {
-      {'a', 0x1E, 'a'}, {'Z', 0x2C, 'Z'}, {'0', 0x0B, '0'},  {')', 0x0B, ')'},
-      {'-', 0x0C, '-'}, {'_', 0x0C, '_'}, {'.', 0x34, '.'},  {'>', 0x34, '>'},
-      {'\\', 0x2B, '\\'}, {'|', 0x2B, '|'}, {'`', 0x29, '`'}, {'~', 0x29, '~'},
-      {'"', 0x28, '"'}, {' ', 0x39, ' '}, {'\r', 0x1C, 0x0D}, {'\b', 0x0E, 0x08},
-      {'\t', 0x0F, 0x09}, {'/', 0x35, '/'}, {'?', 0x35, '?'}, {'p', 0x19, 'p'},
+      {'a', 0x1E, 'a'},   {'Z', 0x2C, 'Z'}, {'0', 0x0B, '0'},   {')', 0x0B, ')'},
+      {'-', 0x0C, '-'},   {'_', 0x0C, '_'}, {'.', 0x34, '.'},   {'>', 0x34, '>'},
+      {'\\', 0x2B, '\\'}, {'|', 0x2B, '|'}, {'`', 0x29, '`'},   {'~', 0x29, '~'},
+      {'"', 0x28, '"'},   {' ', 0x39, ' '}, {'\r', 0x1C, 0x0D}, {'\b', 0x0E, 0x08},
+      {'\t', 0x0F, 0x09}, {'/', 0x35, '/'}, {'?', 0x35, '?'},   {'p', 0x19, 'p'},
   };
   for (const Case& c : cases) {
     auto key = pc::KeyForAscii(c.c);
