@@ -298,6 +298,8 @@ bool Browser::ListDirectoryPage() {
   return true;
 }
 
+// Appends matches in the order DOS returns them. A directory with more names than the
+// list holds shows the first 4681.
 void Browser::List(Listing listing) {
   pc::Dos& dos = g_.machine.dos;
   dos.SetDta(state_.searchRecord.data());
