@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -76,6 +77,7 @@ struct WindowHost::Impl {
   uint64_t virtualStart = 0;
 
   uint16_t buttons = 0;
+  std::deque<SDL_Event> pending;  // host events not yet applied
 
   bool audioTried = false;
   SDL_AudioDeviceID audio = 0;
@@ -195,44 +197,61 @@ struct WindowHost::Impl {
     }
   }
 
+  // Takes the host's events into `pending` and applies them in order, but stops before
+  // the release of a button pressed in the same pass: a quick click (a few milliseconds
+  // between press and release) must show as pressed to at least one poll.
   void Pump(Machine& m) {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      switch (e.type) {
-        case SDL_QUIT:
-          throw HostClosed{};
-        case SDL_WINDOWEVENT:
-          redraw = true;
-          break;
-        case SDL_MOUSEMOTION:
-          MoveTo(m, e.motion.x, e.motion.y);
-          break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-          MoveTo(m, e.button.x, e.button.y);
-          const uint16_t bit = ButtonBit(e.button.button);
-          buttons =
-              e.type == SDL_MOUSEBUTTONDOWN ? uint16_t(buttons | bit) : uint16_t(buttons & ~bit);
-          m.mouse.HostButtons(buttons);
-          break;
-        }
-        case SDL_KEYDOWN: {
-          const SDL_Keysym& k = e.key.keysym;
-          if ((k.mod & KMOD_ALT) && (k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER)) {
-            if (!e.key.repeat) ToggleFullscreen();
-          } else if ((k.mod & KMOD_CTRL) && k.sym == SDLK_F5) {
-            if (!e.key.repeat) Screenshot(m);
-          } else if (std::optional<Key> key = KeyForKeyDown(k)) {
-            m.keyboard.Push(*key);
-          }
-          break;
-        }
-        case SDL_TEXTINPUT:
-          for (Key key : KeysForText(e.text.text)) m.keyboard.Push(key);
-          break;
-        default:
-          break;
+    while (SDL_PollEvent(&e)) pending.push_back(e);
+    uint16_t pressedNow = 0;
+    while (!pending.empty()) {
+      e = pending.front();
+      if (e.type == SDL_MOUSEBUTTONUP && (pressedNow & ButtonBit(e.button.button))) break;
+      if (e.type == SDL_MOUSEBUTTONDOWN) pressedNow |= ButtonBit(e.button.button);
+      pending.pop_front();
+      Handle(m, e);
+    }
+  }
+
+  void Handle(Machine& m, const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_QUIT:
+        throw HostClosed{};
+      case SDL_WINDOWEVENT:
+        redraw = true;
+        break;
+      case SDL_MOUSEMOTION:
+        MoveTo(m, e.motion.x, e.motion.y);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        MoveTo(m, e.button.x, e.button.y);
+        const uint16_t bit = ButtonBit(e.button.button);
+        buttons =
+            e.type == SDL_MOUSEBUTTONDOWN ? uint16_t(buttons | bit) : uint16_t(buttons & ~bit);
+        m.mouse.HostButtons(buttons);
+        break;
       }
+      case SDL_KEYDOWN: {
+        const SDL_Keysym& k = e.key.keysym;
+        if ((k.mod & KMOD_ALT) && (k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER)) {
+          if (!e.key.repeat) ToggleFullscreen();
+        } else if ((k.mod & KMOD_CTRL) && k.sym == SDLK_F5) {
+          if (!e.key.repeat) Screenshot(m);
+        } else if (std::optional<Key> key = KeyForKeyDown(k)) {
+          m.keyboard.Push(*key);
+        }
+        break;
+      }
+      case SDL_TEXTINPUT:
+        for (Key key : KeysForText(e.text.text)) m.keyboard.Push(key);
+        break;
+      case SDL_DROPFILE:
+      case SDL_DROPTEXT:
+        SDL_free(e.drop.file);
+        break;
+      default:
+        break;
     }
   }
 
@@ -343,7 +362,7 @@ bool WindowHost::Open(std::string& error) {
 void WindowHost::Sync(Machine& machine) {
   Impl& d = *impl_;
   SteadyClock::time_point now = SteadyClock::now();
-  if (now - d.lastPump >= kPumpInterval) {
+  if (!d.pending.empty() || now - d.lastPump >= kPumpInterval) {
     d.lastPump = now;
     d.Pump(machine);
   }
