@@ -2,7 +2,8 @@
 // What each access to the machine costs in virtual time, in one table.
 // Tuned so that the editor's drawing-area redraw (4 x 73 x 424 byte writes plus the
 // reads of the plane buffers) takes about a tenth of a second, as on a period PC with
-// an ISA VGA card.
+// an ISA VGA card (measured: RestoreBlock of the drawing area takes 99.6 ms, so a held
+// scroll arrow moves about eight to ten steps a second).
 #include <cstdint>
 
 #include "pc/core/clock.h"

@@ -47,6 +47,9 @@ class ScriptHost final : public Host {
   void Sync(Machine& machine) override;
   void Bell(Machine& machine) override;
   int Bells() const { return bells_; }
+  // DOS console output made in text mode, as the bytes the program wrote (code page 437).
+  void ConsoleText(Machine&, uint8_t cp437) override { console_.push_back(char(cp437)); }
+  const std::string& Console() const { return console_; }
   bool Exhausted() const { return steps_.empty(); }
 
  private:
@@ -62,6 +65,7 @@ class ScriptHost final : public Host {
   bool started_ = false;
   uint64_t idleLimit_ = Milliseconds(2000);
   int bells_ = 0;
+  std::string console_;
 };
 
 // How a program run under a script ended.

@@ -48,6 +48,7 @@ TEST(DemoUnderScript, ClicksRecolourThePanelAndAKeyEndsIt) {
   EXPECT_EQ(outcome.returnCode, 0);
   EXPECT_EQ(machine.video.CurrentMode(), 0x03);
   EXPECT_EQ(machine.vga.TextByte(0), 'D');
+  EXPECT_EQ(script.Console(), "Demo ended.\r\n");  // copied to the terminal by the window host
 }
 
 TEST(DemoUnderScript, WithoutInputItSitsUntilTheScriptEnds) {
