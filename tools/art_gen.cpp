@@ -176,12 +176,14 @@ class Generator {
       int x1 = num(), y1 = num(), x2 = num(), y2 = num(), c = num();
       for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x) Current().Set(x, y, c);
-    } else if (op == "frame") {  // one-pixel bevel: light top and left, dark bottom and right
+    } else if (op == "frame") {
+      // One-pixel bevel in the order the program's button frames use: top and left light,
+      // then bottom and right dark, which take the two shared corners.
       int x1 = num(), y1 = num(), x2 = num(), y2 = num(), light = num(), dark = num();
-      for (int x = x1; x <= x2; ++x) Current().Set(x, y1, light), Current().Set(x, y2, dark);
-      for (int y = y1; y <= y2; ++y) Current().Set(x1, y, light), Current().Set(x2, y, dark);
-      Current().Set(x1, y2, light);
-      Current().Set(x2, y1, dark);
+      for (int x = x1; x <= x2; ++x) Current().Set(x, y1, light);
+      for (int y = y1; y <= y2; ++y) Current().Set(x1, y, light);
+      for (int x = x1; x <= x2; ++x) Current().Set(x, y2, dark);
+      for (int y = y1; y <= y2; ++y) Current().Set(x2, y, dark);
     } else if (op == "line") {
       int x1 = num(), y1 = num(), x2 = num(), y2 = num(), c = num();
       Line(x1, y1, x2, y2, c);
