@@ -16,7 +16,9 @@ constexpr int kReleaseButtons = 3;  // left, right, middle
 
 MouseDriver::MouseDriver(Machine& machine) : machine_(machine) {}
 
-bool MouseDriver::Installed() const { return machine_.Settings().mouseInstalled; }
+bool MouseDriver::Installed() const {
+  return machine_.Settings().mouseInstalled;
+}
 
 // --- 0: reset ----------------------------------------------------------------------------
 // The start-up check relies on FFFFh meaning "a driver is there". Without one the INT 33h

@@ -42,6 +42,21 @@ TEST_F(MouseTest, ResetAnswersPresenceAndStartsHiddenAndCentred) {
   EXPECT_EQ(s.y, 100);
 }
 
+TEST_F(MouseTest, ResetInMode12hCoversTheWholeGraphicsScreen) {
+  machine.video.SetMode(0x12);
+  machine.mouse.SetVerticalRange(0, 100);
+  ASSERT_EQ(machine.mouse.Reset(), 0xFFFF);
+  EXPECT_EQ(machine.mouse.MaxX(), 639);
+  EXPECT_EQ(machine.mouse.MaxY(), 479);
+  pc::MouseState s = machine.mouse.GetState();
+  EXPECT_EQ(s.x, 320);
+  EXPECT_EQ(s.y, 240);
+  machine.mouse.HostMove(639, 479);
+  s = machine.mouse.GetState();
+  EXPECT_EQ(s.x, 639);
+  EXPECT_EQ(s.y, 479);
+}
+
 TEST(MouseAbsent, ResetAnswersZeroAndNothingElseWorks) {
   pc::MachineSettings settings;
   settings.mouseInstalled = false;
