@@ -144,7 +144,6 @@ TEST_F(ActionTest, FailedSaveStillOpensTheEditor) {
 
 // --- the whole program: draw, save under a typed name, quit, start again, load ------------
 
-
 namespace paint::testing {
 namespace {
 
