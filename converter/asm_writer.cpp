@@ -22,7 +22,9 @@ constexpr std::array<PlaneNames, 4> kPlaneNames{{
 
 constexpr const char* kLineEnd = "\r\n";
 
-void DropLastComma(OutputBuffer& buffer) { --buffer.fill; }
+void DropLastComma(OutputBuffer& buffer) {
+  --buffer.fill;
+}
 
 // "000," to "255,": every byte value as the writer puts it in a data line. Built once
 // from FormatByte3, so a row is a run of four-byte copies.

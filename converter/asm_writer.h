@@ -23,9 +23,9 @@ struct OutputBuffer {
 struct WriterInput {
   uint8_t colorMapFlag = 0;
   const char* publicName = "";
-  uint16_t height = 0;       // rows, 1..500
-  uint16_t bytesPerRow = 0;  // 1..80
-  gfx::PlaneTable planes{};  // I, R, G, B; rows 80 bytes apart
+  uint16_t height = 0;                 // rows, 1..500
+  uint16_t bytesPerRow = 0;            // 1..80
+  gfx::PlaneTable planes{};            // I, R, G, B; rows 80 bytes apart
   std::array<uint8_t, 48> colorMap{};  // blue, green, red of colours 0..15, 0..63 each
   uint16_t handle = 0;
 };

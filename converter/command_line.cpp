@@ -26,6 +26,8 @@ bool NextWord(const uint8_t* psp, TailScanner& scanner, WordBuffer& word) {
   return true;
 }
 
-bool SelectsColorMap(const WordBuffer& option) { return option[0] == 'k' || option[0] == 'K'; }
+bool SelectsColorMap(const WordBuffer& option) {
+  return option[0] == 'k' || option[0] == 'K';
+}
 
 }  // namespace conv

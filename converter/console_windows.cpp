@@ -15,7 +15,9 @@ constexpr FrameRow kBottomFrame{0xC0, 0xC4, 0xD9};
 
 // The adapter shows its text memory at whichever segment the equipment word names, so a
 // cell is addressed by its offset in that segment.
-uint16_t CellOffset(int row, int column) { return uint16_t(row * 160 + column * 2); }
+uint16_t CellOffset(int row, int column) {
+  return uint16_t(row * 160 + column * 2);
+}
 
 void PutCell(pc::Machine& machine, int row, int column, uint8_t character, uint8_t attribute) {
   uint16_t offset = CellOffset(row, column);
@@ -39,8 +41,8 @@ void ChooseTextSegment(ConsoleWindows& windows) {
   windows.textSegment = TextSegment(windows.machine);
 }
 
-void DrawTextBox(ConsoleWindows& windows, uint8_t left, uint8_t top, uint8_t right,
-                 uint8_t bottom, uint8_t attribute) {
+void DrawTextBox(ConsoleWindows& windows, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
+                 uint8_t attribute) {
   pc::Machine& machine = windows.machine;
   if (windows.stack.depth >= WindowStack::kMaxDepth) return;
   const int width = right + 3 - left;
@@ -68,7 +70,9 @@ void DrawTextBox(ConsoleWindows& windows, uint8_t left, uint8_t top, uint8_t rig
   windows.stack.level[windows.stack.depth++] = window;
 
   for (int row = top; row <= bottom + 1 && row < kTextRows; ++row) {
-    const FrameRow& frame = row == top ? kTopFrame : row == bottom + 1 ? kBottomFrame : kInteriorRow;
+    const FrameRow& frame = row == top          ? kTopFrame
+                            : row == bottom + 1 ? kBottomFrame
+                                                : kInteriorRow;
     for (int column = left; column <= right && column < kTextColumns; ++column) {
       uint8_t ch = column == left ? frame.left : column == right ? frame.right : frame.middle;
       PutCell(machine, row, column, ch, attribute);
@@ -130,8 +134,7 @@ void WriteTitle(ConsoleWindows& windows, const char* title, uint8_t attribute) {
   }
 }
 
-void WriteText(ConsoleWindows& windows, const char* text, uint8_t attribute, uint8_t x,
-               uint8_t y) {
+void WriteText(ConsoleWindows& windows, const char* text, uint8_t attribute, uint8_t x, uint8_t y) {
   const TextWindow* window = Topmost(windows);
   if (!window) return;
   int row = window->top + 1 + y;

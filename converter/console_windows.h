@@ -31,7 +31,7 @@ struct WindowSettings {
 // kept here as well, so a box whose block could not be had still gets its title and text
 // (it is then simply not restored on closing).
 struct TextWindow {
-  uint16_t segment = 0;  // 0: no saved area
+  uint16_t segment = 0;                              // 0: no saved area
   uint8_t left = 0, top = 0, right = 0, bottom = 0;  // bottom = last interior row
 };
 
@@ -57,8 +57,8 @@ void ChooseTextSegment(ConsoleWindows& windows);
 
 // Saves the area, pushes the window, draws the frame. `bottom` is the last interior row;
 // the frame occupies rows top and bottom + 1.
-void DrawTextBox(ConsoleWindows& windows, uint8_t left, uint8_t top, uint8_t right,
-                 uint8_t bottom, uint8_t attribute);
+void DrawTextBox(ConsoleWindows& windows, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
+                 uint8_t attribute);
 // Opens a box with the WindowSettings at the cursor row, scrolling the screen up when the
 // box would reach below row 23; leaves the cursor at column 0 below the frame.
 void OpenWindow(ConsoleWindows& windows);
@@ -68,8 +68,7 @@ void CloseWindow(ConsoleWindows& windows);
 void WriteTitle(ConsoleWindows& windows, const char* title, uint8_t attribute);
 // Lines separated by CR, x columns and y rows from the first interior cell; long lines
 // wrap to the start column, text below the last interior row is dropped.
-void WriteText(ConsoleWindows& windows, const char* text, uint8_t attribute, uint8_t x,
-               uint8_t y);
+void WriteText(ConsoleWindows& windows, const char* text, uint8_t attribute, uint8_t x, uint8_t y);
 // Byte by byte through DOS character output.
 void PrintString(pc::Machine& machine, const char* text);
 

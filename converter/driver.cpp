@@ -89,13 +89,15 @@ bool AllocatePlaneBuffers(ConverterState& state) {
 // The ILBM attempt. True when the picture is in the buffers; refusals that say the file
 // is an ILBM picture end the run, the others leave it to the PCX reader.
 bool LoadAsIlbm(ConverterState& state) {
-  files::LoadResult result = files::LoadIlbm(state.machine, state.loadTarget, state.words.input.data());
+  files::LoadResult result =
+      files::LoadIlbm(state.machine, state.loadTarget, state.words.input.data());
   if (result.success) {
     // The reader has set the display's colours from the file; keep them for "k".
     gfx::ReadColorMap(state.graphics, state.colorMap.data());
     return true;
   }
-  if (result.status > files::LoadStatus::NotIlbm) ShowLoadFailure(state, MessageCode(result.status));
+  if (result.status > files::LoadStatus::NotIlbm)
+    ShowLoadFailure(state, MessageCode(result.status));
   return false;
 }
 
@@ -151,7 +153,8 @@ void OpenProgressBox(ConverterState& state) {
 }
 
 void ShowProgress(ConverterState& state, int line) {
-  WriteText(state.windows, kProgressLines[size_t(line)], kWhiteOnBlue, 1, kProgressRows[size_t(line)]);
+  WriteText(state.windows, kProgressLines[size_t(line)], kWhiteOnBlue, 1,
+            kProgressRows[size_t(line)]);
 }
 
 void RunConverter(pc::Machine& machine) {

@@ -80,7 +80,8 @@ constexpr const char* kNoMemoryText =
 constexpr std::array<LoadMessage, 11> kLoadMessages{{
     {MessageCode::IlbmCannotOpen, kCannotOpenText},
     {MessageCode::IlbmNoMemory, kNoMemoryText},
-    {MessageCode::IlbmNotIlbm, "Sorry, dit is geen LBM bestand ...\rSorry, this isn't a LBM file ..."},
+    {MessageCode::IlbmNotIlbm,
+     "Sorry, dit is geen LBM bestand ...\rSorry, this isn't a LBM file ..."},
     {MessageCode::IlbmCompressed,
      "Sorry, ik ondersteun geen komprimeerde LBM bestanden ...\r"
      "Sorry, I do not support compressed LBM files ..."},

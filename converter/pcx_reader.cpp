@@ -37,7 +37,9 @@ void ReleaseBuffer(pc::Machine& machine, PcxReader& reader) {
 
 // Plane lines per row as the decoder counts them: one for a one-plane picture, else it
 // steps the map mask through planes 0 to 3 before it moves to the next row.
-int LinesPerRow(const PcxInfo& info) { return info.planes == 1 ? 1 : 4; }
+int LinesPerRow(const PcxInfo& info) {
+  return info.planes == 1 ? 1 : 4;
+}
 
 PcxKind KindOf(const PcxInfo& info) {
   if (info.bitsPerPixel == 1 && info.planes == 1) return PcxKind::Monochrome;

@@ -20,16 +20,16 @@ enum class PcxStatus : uint8_t {
   Ok = 0,
   CannotOpen = 1,
   NoMemory = 2,
-  ReadError = 3,          // a read failed, or the picture data ends before its last row
-  NotPcx = 4,             // header check failed, or shorter than its 128-byte header
-  UnsupportedColours = 5, // not 16 colours in a form the converter can place in planes
-  TooLarge = 6,           // wider than 640 or taller than 480
+  ReadError = 3,           // a read failed, or the picture data ends before its last row
+  NotPcx = 4,              // header check failed, or shorter than its 128-byte header
+  UnsupportedColours = 5,  // not 16 colours in a form the converter can place in planes
+  TooLarge = 6,            // wider than 640 or taller than 480
 };
 
 enum class PcxKind : uint8_t {
-  Monochrome,    // one plane, one bit
-  Planar,        // several planes of one bit
-  Indexed,       // one plane of eight bits
+  Monochrome,  // one plane, one bit
+  Planar,      // several planes of one bit
+  Indexed,     // one plane of eight bits
   Other,
 };
 

@@ -19,8 +19,8 @@ TEST(FormatNumbers, DecimalWithoutAndBytesWithLeadingZeros) {
     uint16_t value;
     const char* text;
   };
-  for (const Dec& c : {Dec{0, "0"}, Dec{7, "7"}, Dec{40, "40"}, Dec{200, "200"},
-                       Dec{480, "480"}, Dec{65535, "65535"}})
+  for (const Dec& c : {Dec{0, "0"}, Dec{7, "7"}, Dec{40, "40"}, Dec{200, "200"}, Dec{480, "480"},
+                       Dec{65535, "65535"}})
     EXPECT_STREQ(FormatDecimal(c.value, out), c.text);
   struct Byte {
     uint8_t value;
@@ -43,8 +43,7 @@ class AsmWriterTest : public ::testing::Test {
     machine = std::make_unique<pc::Machine>(settings);
     machine->dos.Resize(machine->dos.PspSegment(), 0x7D0);
     buffer.segment = machine->dos.Allocate(kOutputBufferParagraphs).segment;
-    for (size_t i = 0; i < 4; ++i)
-      input.planes.segment[i] = machine->dos.Allocate(2500).segment;
+    for (size_t i = 0; i < 4; ++i) input.planes.segment[i] = machine->dos.Allocate(2500).segment;
     input.publicName = "pic";
   }
   // Row r, byte c of the plane in table entry `entry` (0 = I ... 3 = B).

@@ -48,8 +48,7 @@ const std::string M = "<missing>";
 INSTANTIATE_TEST_SUITE_P(
     Tails, NextWordCases,
     ::testing::Values(
-        TailCase{"Empty", "", {M, M, M, M}},
-        TailCase{"OnlyTheSeparator", " ", {M, M, M, M}},
+        TailCase{"Empty", "", {M, M, M, M}}, TailCase{"OnlyTheSeparator", " ", {M, M, M, M}},
         TailCase{"FourWords", " in.pcx out.asm Pic k", {"in.pcx", "out.asm", "Pic", "k"}},
         TailCase{"RunsOfSpaces", " in.pcx    out.asm  Pic", {"in.pcx", "out.asm", "Pic", M}},
         TailCase{"TrailingSpaces", " a b c   ", {"a", "b", "c", M}},

@@ -154,7 +154,8 @@ inline Bytes PlanarPcx(int width, int height, const std::vector<uint8_t>& pixels
     for (int plane = 0; plane < 4; ++plane) {
       Bytes line(size_t(bpl), 0);
       for (int x = 0; x < width; ++x)
-        if ((pixels[size_t(y * width + x)] >> plane) & 1) line[size_t(x / 8)] |= uint8_t(0x80 >> (x % 8));
+        if ((pixels[size_t(y * width + x)] >> plane) & 1)
+          line[size_t(x / 8)] |= uint8_t(0x80 >> (x % 8));
       EncodeLine(line, file);
     }
   }

@@ -49,8 +49,9 @@ std::vector<uint8_t> Pixels(int width, int height, unsigned seed) {
 
 // A minimal ILBM header: FORM, ILBM, BMHD with the given planes and compression.
 Bytes IlbmHeader(uint8_t planes, uint8_t compression) {
-  Bytes b = {'F', 'O', 'R', 'M', 0, 0, 0, 40, 'I', 'L', 'B', 'M', 'B', 'M', 'H', 'D', 0, 0, 0, 20,
-             0, 16, 0, 2, 0, 0, 0, 0, planes, 0, compression, 0, 0, 0, 1, 1, 0, 16, 0, 2};
+  Bytes b = {'F',    'O', 'R',         'M', 0, 0,  0, 40, 'I', 'L', 'B', 'M', 'B', 'M',
+             'H',    'D', 0,           0,   0, 20, 0, 16, 0,   2,   0,   0,   0,   0,
+             planes, 0,   compression, 0,   0, 0,  1, 1,  0,   16,  0,   2};
   Bytes body = {'B', 'O', 'D', 'Y', 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0};
   b.insert(b.end(), body.begin(), body.end());
   return b;
@@ -86,10 +87,12 @@ TEST_P(UsageWindow, OpensAtTheCursorRowAndExitsWithTwo) {
   }
   EXPECT_EQ(code, 2);
   EXPECT_EQ(uint8_t(TextRow(machine, 3)[1]), 0xDA);
-  ExpectText(machine, 3, 2, " morvane 1.0: PCX/LBM -> ASM konverteerder - PCX/LBM -> ASM convertor ");
+  ExpectText(machine, 3, 2,
+             " morvane 1.0: PCX/LBM -> ASM konverteerder - PCX/LBM -> ASM convertor ");
   EXPECT_EQ(TextRow(machine, 5).substr(2, kUsageLine1.size()), kUsageLine1);
   ExpectText(machine, 8, 2, "         morvane [xxxx.PCX (.LBM)] [xxxxx.asm] [PUBLIC par] k");
-  ExpectText(machine, 10, 2, " met de optie \"k\": bewaar kleurkaart  with option \"k\": save colorpalet");
+  ExpectText(machine, 10, 2,
+             " met de optie \"k\": bewaar kleurkaart  with option \"k\": save colorpalet");
   EXPECT_EQ(TextRow(machine, 12).substr(2, kUsageLine8.size()), kUsageLine8);
   EXPECT_EQ(uint8_t(TextRow(machine, 14)[73]), 0xD9);
   EXPECT_EQ(TextAttribute(machine, 5, 2), 0x1F);
@@ -211,26 +214,28 @@ TEST_P(FailureWindow, ShowsTheMessageAndExitsWithOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, FailureWindow,
-    ::testing::Values(
-        FailureCase{"CompressedIlbm", IlbmHeader(8, 1),
-                    "Sorry, ik ondersteun geen komprimeerde LBM bestanden .",
-                    ".."},  // the Dutch line wraps after 54 characters
-        FailureCase{"EightPlaneIlbm", IlbmHeader(8, 0),
-                    "Sorry, ik ondersteun enkel 16 kleuren LBM bestanden ..", "."},
-        FailureCase{"TextFile", Bytes(300, 'a'), "Sorry, dit is geen LBM of PCX bestand ...",
-                    "Sorry, this isn't a LBM or PCX file ..."},
-        FailureCase{"EmptyFile", {}, "Sorry, dit is geen LBM of PCX bestand ...",
-                    "Sorry, this isn't a LBM or PCX file ..."},
-        FailureCase{"TwoPlanes", Header(1, 2, 16, 16),
-                    "Sorry, ik ondersteun enkel 16 kleuren PCX bestanden ..", "."},
-        FailureCase{"TwoFiftySixColours", ManyColours(),
-                    "Sorry, ik ondersteun enkel 16 kleuren PCX bestanden ..", "."},
-        FailureCase{"WiderThanTheScreen", Header(1, 4, 642, 10),
-                    "Sorry, dit beeld is groter dan 640 x 480 ...",
-                    "Sorry, this picture is larger than 640 x 480 ..."},
-        FailureCase{"TallerThanTheScreen", Header(1, 1, 16, 481),
-                    "Sorry, dit beeld is groter dan 640 x 480 ...",
-                    "Sorry, this picture is larger than 640 x 480 ..."}),
+    ::testing::Values(FailureCase{"CompressedIlbm", IlbmHeader(8, 1),
+                                  "Sorry, ik ondersteun geen komprimeerde LBM bestanden .",
+                                  ".."},  // the Dutch line wraps after 54 characters
+                      FailureCase{"EightPlaneIlbm", IlbmHeader(8, 0),
+                                  "Sorry, ik ondersteun enkel 16 kleuren LBM bestanden ..", "."},
+                      FailureCase{"TextFile", Bytes(300, 'a'),
+                                  "Sorry, dit is geen LBM of PCX bestand ...",
+                                  "Sorry, this isn't a LBM or PCX file ..."},
+                      FailureCase{"EmptyFile",
+                                  {},
+                                  "Sorry, dit is geen LBM of PCX bestand ...",
+                                  "Sorry, this isn't a LBM or PCX file ..."},
+                      FailureCase{"TwoPlanes", Header(1, 2, 16, 16),
+                                  "Sorry, ik ondersteun enkel 16 kleuren PCX bestanden ..", "."},
+                      FailureCase{"TwoFiftySixColours", ManyColours(),
+                                  "Sorry, ik ondersteun enkel 16 kleuren PCX bestanden ..", "."},
+                      FailureCase{"WiderThanTheScreen", Header(1, 4, 642, 10),
+                                  "Sorry, dit beeld is groter dan 640 x 480 ...",
+                                  "Sorry, this picture is larger than 640 x 480 ..."},
+                      FailureCase{"TallerThanTheScreen", Header(1, 1, 16, 481),
+                                  "Sorry, dit beeld is groter dan 640 x 480 ...",
+                                  "Sorry, this picture is larger than 640 x 480 ..."}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DriverTest, TruncatedPcxIsAReadErrorWhoseLongLineWraps) {

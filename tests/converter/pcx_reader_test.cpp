@@ -61,7 +61,9 @@ struct StatusCase {
   PcxStatus status;
 };
 
-Bytes Header(PcxHeader h) { return PcxHeaderBytes(h); }
+Bytes Header(PcxHeader h) {
+  return PcxHeaderBytes(h);
+}
 Bytes With(Bytes b, size_t at, uint8_t value) {
   b[at] = value;
   return b;
@@ -262,7 +264,8 @@ TEST_P(PcxModeChoice, ManyColoursUseA256ColourModeAndItsPalette) {
 INSTANTIATE_TEST_SUITE_P(Sizes, PcxModeChoice,
                          ::testing::Values(ModeCase{320, 200, pc::DisplayKind::Chained320x200, 320},
                                            ModeCase{321, 200, pc::DisplayKind::Chained640x400, 640},
-                                           ModeCase{320, 201, pc::DisplayKind::Chained640x400, 640}));
+                                           ModeCase{320, 201, pc::DisplayKind::Chained640x400,
+                                                    640}));
 
 class PcxOnEga : public PcxReaderTest {
  protected:

@@ -22,8 +22,9 @@ using convtest::RunMorvane;
 using convtest::ScratchFolder;
 
 bool ToolsPresent() {
-  return std::system("command -v ppmtoilbm ilbmtoppm ppmtopcx pcxtoppm pgmnoise pgmtoppm convert"
-                     " >/dev/null 2>&1") == 0;
+  return std::system(
+             "command -v ppmtoilbm ilbmtoppm ppmtopcx pcxtoppm pgmnoise pgmtoppm convert"
+             " >/dev/null 2>&1") == 0;
 }
 
 enum class Source { Noise16, Plasma16, Noise2 };
@@ -125,11 +126,21 @@ TEST_P(PeerFiles, ConvertToThePlanesNetpbmDecodes) {
   const bool ilbm = c.maker == Maker::Ilbm;
   const std::string input = ilbm ? "PIC.LBM" : "PIC.PCX";
   switch (c.maker) {
-    case Maker::Ilbm: Shell("ppmtoilbm -fixplanes 4 -nocompress SRC.PPM > PIC.LBM 2>/dev/null"); break;
-    case Maker::Pcx4: Shell("ppmtopcx -planes=4 SRC.PPM > PIC.PCX 2>/dev/null"); break;
-    case Maker::Pcx8: Shell("ppmtopcx -8bit SRC.PPM > PIC.PCX 2>/dev/null"); break;
-    case Maker::Pcx1: Shell("ppmtopcx SRC.PPM > PIC.PCX 2>/dev/null"); break;
-    case Maker::Magick: Shell("convert SRC.PPM +dither -colors 16 PIC.PCX"); break;
+    case Maker::Ilbm:
+      Shell("ppmtoilbm -fixplanes 4 -nocompress SRC.PPM > PIC.LBM 2>/dev/null");
+      break;
+    case Maker::Pcx4:
+      Shell("ppmtopcx -planes=4 SRC.PPM > PIC.PCX 2>/dev/null");
+      break;
+    case Maker::Pcx8:
+      Shell("ppmtopcx -8bit SRC.PPM > PIC.PCX 2>/dev/null");
+      break;
+    case Maker::Pcx1:
+      Shell("ppmtopcx SRC.PPM > PIC.PCX 2>/dev/null");
+      break;
+    case Maker::Magick:
+      Shell("convert SRC.PPM +dither -colors 16 PIC.PCX");
+      break;
   }
   Shell(std::string(ilbm ? "ilbmtoppm" : "pcxtoppm") + " " + input + " > DEC.PPM 2>/dev/null");
 
@@ -171,8 +182,7 @@ TEST_P(PeerFiles, ConvertToThePlanesNetpbmDecodes) {
     EXPECT_EQ(pic.bytesPerRow, bitsBytes);
   for (int y = 0; y < c.height; ++y)
     for (int x = 0; x < c.width; ++x)
-      ASSERT_EQ(convtest::AsmPixel(pic, x, y), expected[size_t(y * c.width + x)])
-          << x << "," << y;
+      ASSERT_EQ(convtest::AsmPixel(pic, x, y), expected[size_t(y * c.width + x)]) << x << "," << y;
 
   // With "k": the file's first 16 colours, blue, green, red, as 6-bit DAC values.
   convtest::Run colours = RunMorvane(folder.path(), {input, "KLEUR.ASM", "Kleuren", "k"});
