@@ -152,6 +152,9 @@ TEST_P(PeerFiles, ConvertToThePlanesNetpbmDecodes) {
     ASSERT_EQ(file[3], bits);
     ASSERT_EQ(file[65], planes);
   }
+  if (c.maker == Maker::Pcx4 && c.source == Source::Noise16 && c.width == 640) {
+    ASSERT_GT(file.size(), 65536u);  // the reads and the decoder cross 64 KiB boundaries
+  }
   const Ppm decoded = ParsePpm(ReadFile(folder / "DEC.PPM"));
   ASSERT_EQ(decoded.width, c.width);
   ASSERT_EQ(decoded.height, c.height);
