@@ -101,6 +101,30 @@ TEST(Startup, ExactlyEnoughMemoryOpensTheTitleMenu) {
   EXPECT_TRUE(machine.mouse.PointerVisible());
 }
 
+// A drive that is not ready while the drives are counted is reported in text mode by the
+// start-up handler, which waits for a key; then the program goes on to the title menu.
+TEST(Startup, ADriveNotReadyDuringTheCountWaitsForAKeyInTextMode) {
+  pc::MachineSettings settings;
+  settings.drives.push_back(Mount('C', FreshFolder("notready_c")));
+  pc::DriveMount d = Mount('D', FreshFolder("notready_d"));
+  d.ready = false;
+  settings.drives.push_back(d);
+  pc::Machine machine(settings);
+  uint8_t modeWhileWaiting = 0, modeAfterKey = 0;
+  pc::ScriptHost script;
+  script.Wait(500)
+      .Check([&](pc::Machine& m) { modeWhileWaiting = m.video.CurrentMode(); })
+      .KeyPress({0x39, ' '})
+      .Wait(300)
+      .Check([&](pc::Machine& m) { modeAfterKey = m.video.CurrentMode(); });
+  const auto run = paint::testing::RunPalvoroScripted(machine, script);
+  EXPECT_TRUE(run.outcome.scriptFinished);
+  EXPECT_EQ(modeWhileWaiting, 0x03);
+  EXPECT_EQ(modeAfterKey, 0x12);
+  EXPECT_EQ(run.console, std::string(kOk) + "\a\aGeen toegang tot schijfeenheid :\a\aD\n\r" +
+                             "DRUK OP EEN TOETS OM VERDER TE GAAN!");
+}
+
 // The stop button puts back the start drive and the start directory of that drive, and
 // the critical-error vector, whatever was changed during the run.
 struct Journey {
