@@ -55,7 +55,7 @@ void SaveBlock(Graphics& g, uint16_t x, uint16_t y, uint16_t widthMinus1, uint16
     for (uint16_t row = 0; row < r.rows; ++row) {
       uint8_t* to = BlockBytes(g, plane, r.originOffset + row * t.bufferStride, r.width);
       uint16_t from = uint16_t(r.screenOffset + row * t.screenStride);
-      for (uint16_t c = 0; c < r.width; ++c) to[c] = vga.Read(uint16_t(from + c));
+      vga.ReadBytes(from, to, r.width);
       g.machine.clock.Charge(pc::cost::kMemoryByte * r.width);
     }
   }
@@ -73,7 +73,7 @@ void RestoreBlock(Graphics& g, uint16_t x, uint16_t y, uint16_t widthMinus1, uin
     for (int plane = 3; plane >= 0; --plane) {
       vga.WriteSequencer(pc::vgareg::kMapMask, uint8_t(1u << plane));
       const uint8_t* source = BlockBytes(g, plane, from, r.width);
-      for (uint16_t c = 0; c < r.width; ++c) vga.Write(uint16_t(to + c), source[c]);
+      vga.WriteBytes(to, source, r.width);
       g.machine.clock.Charge(pc::cost::kMemoryByte * r.width);
     }
   }

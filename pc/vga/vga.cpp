@@ -1,6 +1,10 @@
 #include "pc/vga/vga.h"
 
-#include "pc/core/costs.h"
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace pc {
 namespace {
@@ -18,6 +22,73 @@ constexpr uint32_t Replicate(uint8_t byte) {
 constexpr uint8_t RotateRight(uint8_t v, uint8_t n) {
   n &= 7;
   return n == 0 ? v : uint8_t((v >> n) | (v << (8 - n)));
+}
+
+// The block paths below work on a run of cells that does not wrap at 64 KiB; sixteen
+// bytes at a time where the processor has SSE2, the same result either way.
+
+#if defined(__SSE2__)
+// Four cells: the lanes of `take` from `spread`, the others kept.
+inline void MergeCells(uint32_t* cells, __m128i spread, __m128i keep, __m128i take) {
+  __m128i* at = reinterpret_cast<__m128i*>(cells);
+  const __m128i old = _mm_loadu_si128(at);
+  _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(old, keep), _mm_and_si128(spread, take)));
+}
+#endif
+
+// Each source byte replicated into the lanes that `lanes` selects; other lanes kept.
+void StoreReplicated(uint32_t* cells, const uint8_t* src, uint32_t n, uint32_t lanes) {
+  uint32_t i = 0;
+#if defined(__SSE2__)
+  const __m128i keep = _mm_set1_epi32(int(~lanes));
+  const __m128i take = _mm_set1_epi32(int(lanes));
+  for (; i + 16 <= n; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    const __m128i low = _mm_unpacklo_epi8(bytes, bytes);
+    const __m128i high = _mm_unpackhi_epi8(bytes, bytes);
+    MergeCells(cells + i, _mm_unpacklo_epi16(low, low), keep, take);
+    MergeCells(cells + i + 4, _mm_unpackhi_epi16(low, low), keep, take);
+    MergeCells(cells + i + 8, _mm_unpacklo_epi16(high, high), keep, take);
+    MergeCells(cells + i + 12, _mm_unpackhi_epi16(high, high), keep, take);
+  }
+  for (; i + 4 <= n; i += 4) {
+    uint32_t four;
+    std::memcpy(&four, src + i, 4);
+    const __m128i bytes = _mm_cvtsi32_si128(int(four));
+    const __m128i low = _mm_unpacklo_epi8(bytes, bytes);
+    MergeCells(cells + i, _mm_unpacklo_epi16(low, low), keep, take);
+  }
+#endif
+  for (; i < n; ++i) cells[i] = (cells[i] & ~lanes) | (Replicate(src[i]) & lanes);
+}
+
+#if defined(__SSE2__)
+// Four cells shifted so the wanted lane is the low byte, the rest cleared.
+inline __m128i LowLane(const uint32_t* cells, __m128i count) {
+  const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells));
+  return _mm_and_si128(_mm_srl_epi32(c, count), _mm_set1_epi32(0xFF));
+}
+#endif
+
+// One byte lane (shift 0, 8, 16 or 24) of each cell.
+void ExtractLane(const uint32_t* cells, uint8_t* dst, uint32_t n, uint8_t shift) {
+  uint32_t i = 0;
+#if defined(__SSE2__)
+  const __m128i count = _mm_cvtsi32_si128(shift);
+  // Every value is 0..255, so neither pack saturates.
+  for (; i + 16 <= n; i += 16) {
+    const __m128i first = _mm_packs_epi32(LowLane(cells + i, count), LowLane(cells + i + 4, count));
+    const __m128i second =
+        _mm_packs_epi32(LowLane(cells + i + 8, count), LowLane(cells + i + 12, count));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(first, second));
+  }
+  for (; i + 4 <= n; i += 4) {
+    const __m128i words = _mm_packs_epi32(LowLane(cells + i, count), _mm_setzero_si128());
+    const uint32_t four = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+    std::memcpy(dst + i, &four, 4);
+  }
+#endif
+  for (; i < n; ++i) dst[i] = uint8_t(cells[i] >> shift);
 }
 
 }  // namespace
@@ -73,22 +144,73 @@ bool Vga::RegistersInDefaultState() const {
 }
 
 void Vga::Recompute() {
-  mapMask32_ = Spread(sequencer_[vgareg::kMapMask] & 0x0F);
-  chain4_ = (sequencer_[vgareg::kMemoryMode] & 0x08) != 0;
-  setReset32_ = Spread(graphics_[vgareg::kSetReset] & 0x0F);
-  enableSetReset32_ = Spread(graphics_[vgareg::kEnableSetReset] & 0x0F);
-  bitMask32_ = Replicate(graphics_[vgareg::kBitMask]);
-  rotate_ = graphics_[vgareg::kDataRotate] & 7;
-  function_ = (graphics_[vgareg::kDataRotate] >> 3) & 3;
-  writeMode_ = graphics_[vgareg::kMode] & 3;
-  readMode_ = (graphics_[vgareg::kMode] >> 3) & 1;
-  readPlane_ = graphics_[vgareg::kReadMapSelect] & 3;
-  colorCompare32_ = Spread(graphics_[vgareg::kColorCompare] & 0x0F);
-  colorDontCare32_ = Spread(graphics_[vgareg::kColorDontCare] & 0x0F);
+  for (uint8_t i = vgareg::kSetReset; i <= vgareg::kBitMask; ++i) RecomputeGraphics(i);
+  RecomputeSequencer(vgareg::kMapMask);
+  RecomputeSequencer(vgareg::kMemoryMode);
 }
 
-uint8_t Vga::Read(uint16_t offset) {
-  clock_.Charge(cost::kVideoRead);
+// A register write updates only the masks that depend on that register.
+void Vga::RecomputeGraphics(uint8_t index) {
+  const uint8_t v = graphics_[index];
+  switch (index) {
+    case vgareg::kSetReset:
+      setReset32_ = Spread(v & 0x0F);
+      setResetEnabled32_ = setReset32_ & enableSetReset32_;
+      return;
+    case vgareg::kEnableSetReset:
+      enableSetReset32_ = Spread(v & 0x0F);
+      setResetEnabled32_ = setReset32_ & enableSetReset32_;
+      break;
+    case vgareg::kColorCompare:
+      colorCompare32_ = Spread(v & 0x0F);
+      return;
+    case vgareg::kDataRotate:
+      rotate_ = v & 7;
+      function_ = (v >> 3) & 3;
+      break;
+    case vgareg::kReadMapSelect:
+      readPlane_ = v & 3;
+      break;
+    case vgareg::kMode:
+      writeMode_ = v & 3;
+      readMode_ = (v >> 3) & 1;
+      break;
+    case vgareg::kColorDontCare:
+      colorDontCare32_ = Spread(v & 0x0F);
+      return;
+    case vgareg::kBitMask:
+      bitMask32_ = Replicate(v);
+      break;
+    default:
+      return;
+  }
+  RecomputeShortcuts();
+}
+
+void Vga::RecomputeSequencer(uint8_t index) {
+  switch (index) {
+    case vgareg::kMapMask:
+      mapMask32_ = Spread(sequencer_[index] & 0x0F);
+      break;
+    case vgareg::kMemoryMode:
+      chain4_ = (sequencer_[index] & 0x08) != 0;
+      break;
+    default:
+      return;
+  }
+  RecomputeShortcuts();
+}
+
+void Vga::RecomputeShortcuts() {
+  directRead_ = !chain4_ && readMode_ == 0;
+  readShift_ = uint8_t(8 * readPlane_);
+  planarMode0_ = !chain4_ && writeMode_ == 0;
+  // Set/Reset matters only in the planes that are written.
+  plainReplace_ = planarMode0_ && rotate_ == 0 && function_ == 0 && bitMask32_ == 0xFFFFFFFF &&
+                  (enableSetReset32_ & mapMask32_) == 0;
+}
+
+uint8_t Vga::ReadOther(uint16_t offset) {
   // Chain-4 takes the plane from the low address bits and the word from the rest.
   int plane = chain4_ ? (offset & 3) : readPlane_;
   latches_ = planes_[chain4_ ? (offset >> 2) : offset];
@@ -107,9 +229,7 @@ uint32_t Vga::Combine(uint8_t value) const {
   uint32_t mask = bitMask32_;
   switch (writeMode_) {
     case 0:
-      data = Replicate(RotateRight(value, rotate_));
-      data = (data & ~enableSetReset32_) | (setReset32_ & enableSetReset32_);
-      break;
+      return CombineMode0(value);
     case 1:  // latches straight through: no function, no Bit Mask
       return latches_;
     case 2:
@@ -120,25 +240,10 @@ uint32_t Vga::Combine(uint8_t value) const {
       mask &= Replicate(RotateRight(value, rotate_));
       break;
   }
-  switch (function_) {
-    case 1:
-      data &= latches_;
-      break;
-    case 2:
-      data |= latches_;
-      break;
-    case 3:
-      data ^= latches_;
-      break;
-    default:
-      break;
-  }
-  return (data & mask) | (latches_ & ~mask);
+  return (ApplyFunction(data) & mask) | (latches_ & ~mask);
 }
 
-void Vga::Write(uint16_t offset, uint8_t value) {
-  clock_.Charge(cost::kVideoWrite);
-  ++changes_;
+void Vga::WriteOther(uint16_t offset, uint8_t value) {
   uint32_t data = Combine(value);
   uint32_t planes = mapMask32_;
   uint32_t index = offset;
@@ -148,6 +253,39 @@ void Vga::Write(uint16_t offset, uint8_t value) {
   }
   uint32_t& cell = planes_[index];
   cell = (cell & ~planes) | (data & planes);
+}
+
+void Vga::ReadBytes(uint16_t offset, uint8_t* dst, uint16_t n) {
+  if (n == 0) return;
+  clock_.Charge(cost::kVideoRead * n);
+  if (!directRead_) {
+    for (uint16_t i = 0; i < n; ++i) dst[i] = ReadOther(uint16_t(offset + i));
+    return;
+  }
+  // Up to the end of the window, then on from offset 0.
+  const uint32_t first = n < kPlaneBytes - offset ? n : kPlaneBytes - offset;
+  ExtractLane(&planes_[offset], dst, first, readShift_);
+  ExtractLane(&planes_[0], dst + first, n - first, readShift_);
+  latches_ = planes_[uint16_t(offset + n - 1)];
+}
+
+void Vga::WriteBytes(uint16_t offset, const uint8_t* src, uint16_t n) {
+  if (n == 0) return;
+  clock_.Charge(cost::kVideoWrite * n);
+  changes_ += n;
+  if (plainReplace_) {
+    const uint32_t first = n < kPlaneBytes - offset ? n : kPlaneBytes - offset;
+    StoreReplicated(&planes_[offset], src, first, mapMask32_);
+    StoreReplicated(&planes_[0], src + first, n - first, mapMask32_);
+  } else if (planarMode0_) {
+    // The latches do not change during a run of writes.
+    for (uint16_t i = 0; i < n; ++i) {
+      uint32_t& cell = planes_[uint16_t(offset + i)];
+      cell = (cell & ~mapMask32_) | (CombineMode0(src[i]) & mapMask32_);
+    }
+  } else {
+    for (uint16_t i = 0; i < n; ++i) WriteOther(uint16_t(offset + i), src[i]);
+  }
 }
 
 uint8_t Vga::ReadText(uint16_t offset) {
@@ -164,13 +302,13 @@ void Vga::WriteText(uint16_t offset, uint8_t value) {
 void Vga::WriteSequencer(uint8_t index, uint8_t value) {
   clock_.Charge(cost::kPortWrite);
   sequencer_[index & 7] = value;
-  Recompute();
+  RecomputeSequencer(index & 7);
 }
 
 void Vga::WriteGraphics(uint8_t index, uint8_t value) {
   clock_.Charge(cost::kPortWrite);
   graphics_[index & 15] = value;
-  Recompute();
+  RecomputeGraphics(index & 15);
 }
 
 void Vga::SetAttributePalette(uint8_t i, uint8_t value) {
@@ -214,14 +352,14 @@ void Vga::Out(uint16_t port, uint8_t value) {
       break;
     case vgareg::kSequencerData:
       sequencer_[sequencerIndex_ & 7] = value;
-      Recompute();
+      RecomputeSequencer(sequencerIndex_ & 7);
       break;
     case vgareg::kGraphicsIndex:
       graphicsIndex_ = value;
       break;
     case vgareg::kGraphicsData:
       graphics_[graphicsIndex_ & 15] = value;
-      Recompute();
+      RecomputeGraphics(graphicsIndex_ & 15);
       break;
     case vgareg::kDacWriteIndex:
       dacWriteIndex_ = value;

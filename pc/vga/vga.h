@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "pc/core/clock.h"
+#include "pc/core/costs.h"
 
 namespace pc {
 
@@ -52,8 +53,29 @@ class Vga {
   explicit Vga(Clock& clock);
 
   // --- processor access to the graphics window at A000h ---------------------------
-  uint8_t Read(uint16_t offset);
-  void Write(uint16_t offset, uint8_t value);
+  // The planar read mode 0 and write mode 0 paths are inline: the primitives make one
+  // read and one write per byte.
+  uint8_t Read(uint16_t offset) {
+    clock_.Charge(cost::kVideoRead);
+    if (!directRead_) return ReadOther(offset);
+    latches_ = planes_[offset];
+    return uint8_t(latches_ >> readShift_);
+  }
+  void Write(uint16_t offset, uint8_t value) {
+    clock_.Charge(cost::kVideoWrite);
+    ++changes_;
+    if (!planarMode0_) {
+      WriteOther(offset, value);
+      return;
+    }
+    uint32_t& cell = planes_[offset];
+    cell = (cell & ~mapMask32_) | (CombineMode0(value) & mapMask32_);
+  }
+  // n consecutive bytes from offset on (wrapping at 64 KiB), exactly as n calls of
+  // Read or Write: the same planes, the latches left from the last byte read, the same
+  // time charged. Block transfers use these.
+  void ReadBytes(uint16_t offset, uint8_t* dst, uint16_t n);
+  void WriteBytes(uint16_t offset, const uint8_t* src, uint16_t n);
 
   // --- processor access to text memory at B800h (B000h on a monochrome card) ------
   uint8_t ReadText(uint16_t offset);
@@ -114,8 +136,36 @@ class Vga {
   uint64_t ChangeCount() const { return changes_; }
 
  private:
+  // Precomputes the masks of every register, or only those one register write affects.
   void Recompute();
+  void RecomputeGraphics(uint8_t index);
+  void RecomputeSequencer(uint8_t index);
+  void RecomputeShortcuts();
+
+  // The paths the inline accessors leave to the general model; neither charges time.
+  uint8_t ReadOther(uint16_t offset);
+  void WriteOther(uint16_t offset, uint8_t value);
   uint32_t Combine(uint8_t value) const;
+  // Write mode 0: the rotated value, or Set/Reset where enabled, through the function
+  // and the Bit Mask.
+  uint32_t CombineMode0(uint8_t value) const {
+    const uint8_t rotated = uint8_t((value >> rotate_) | (value << ((8 - rotate_) & 7)));
+    const uint32_t data =
+        (uint32_t(rotated) * 0x01010101u & ~enableSetReset32_) | setResetEnabled32_;
+    return (ApplyFunction(data) & bitMask32_) | (latches_ & ~bitMask32_);
+  }
+  uint32_t ApplyFunction(uint32_t data) const {
+    switch (function_) {
+      case 1:
+        return data & latches_;
+      case 2:
+        return data | latches_;
+      case 3:
+        return data ^ latches_;
+      default:
+        return data;
+    }
+  }
 
   Clock& clock_;
   std::array<uint32_t, kPlaneBytes> planes_{};  // byte lane p = plane p
@@ -142,10 +192,16 @@ class Vga {
   uint32_t mapMask32_ = 0xFFFFFFFF;  // planes a write reaches
   uint32_t setReset32_ = 0;          // Set/Reset colour, each bit spread to its lane
   uint32_t enableSetReset32_ = 0;    // lanes that take Set/Reset instead of data
+  uint32_t setResetEnabled32_ = 0;   // Set/Reset in those lanes only
   uint32_t bitMask32_ = 0xFFFFFFFF;  // Bit Mask in every lane
   uint8_t rotate_ = 0, function_ = 0, writeMode_ = 0, readMode_ = 0, readPlane_ = 0;
   uint32_t colorCompare32_ = 0, colorDontCare32_ = 0;
   bool chain4_ = false;
+  // Shortcuts derived from the above.
+  bool directRead_ = true;    // planar read mode 0: the Read Map Select plane's byte
+  uint8_t readShift_ = 0;     // 8 x Read Map Select
+  bool planarMode0_ = true;   // planar write mode 0
+  bool plainReplace_ = true;  // ... that stores the value itself in every enabled plane
 };
 
 }  // namespace pc
