@@ -1,11 +1,15 @@
 // The adapter model against the real VGA's write and read paths: latches, the four
 // functions and the rotate, Enable Set/Reset, Bit Mask, Map Mask, read modes, write
-// modes 1-3, chain-4, and the DAC and attribute ports.
+// modes 1-3, chain-4, and the DAC and attribute ports. The block calls against the
+// same number of single accesses, in every register state they take a shortcut in or
+// fall back from.
 #include "pc/vga/vga.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <initializer_list>
+#include <vector>
 
 #include "pc/core/costs.h"
 
@@ -243,6 +247,211 @@ TEST_F(VgaTest, ResetRegistersRestoresMode12hStateAndAccessesChargeTheClock) {
   vga.Write(0, 1);
   vga.Out(vgareg::kGraphicsIndex, 0);
   EXPECT_EQ(clock.Now() - before, cost::kVideoRead + cost::kVideoWrite + cost::kPortWrite);
+}
+
+// --- block access ------------------------------------------------------------------
+
+// A register write as a program makes it: Graphics Controller or Sequencer, index, value.
+struct RegisterWrite {
+  bool sequencer;
+  uint8_t index, value;
+};
+constexpr RegisterWrite Gc(uint8_t index, uint8_t value) {
+  return {false, index, value};
+}
+constexpr RegisterWrite Seq(uint8_t index, uint8_t value) {
+  return {true, index, value};
+}
+
+// Two adapters with their own clocks, the same planes and the same registers: one is
+// driven byte by byte, the other through the block calls.
+class VgaBlockTest : public ::testing::Test {
+ protected:
+  VgaBlockTest() {
+    for (uint32_t o = 0; o < Vga::kPlaneBytes; ++o)
+      for (int p = 0; p < 4; ++p) {
+        const uint8_t b = uint8_t(o * 13 + (o >> 8) * 7 + p * 61);
+        single.SetPlaneByte(p, o, b);
+        block.SetPlaneByte(p, o, b);
+      }
+  }
+  void Apply(std::initializer_list<RegisterWrite> writes) {
+    for (const RegisterWrite& w : writes)
+      for (Vga* v : {&single, &block}) {
+        if (w.sequencer) {
+          v->WriteSequencer(w.index, w.value);
+        } else {
+          v->WriteGraphics(w.index, w.value);
+        }
+      }
+  }
+  // Offset of the first plane word that differs, or -1.
+  int FirstDifference() const {
+    for (uint32_t o = 0; o < Vga::kPlaneBytes; ++o)
+      if (single.PlaneWords()[o] != block.PlaneWords()[o]) return int(o);
+    return -1;
+  }
+  // Both latches loaded from the same offset, so functions and masks see real data.
+  void LoadLatches(uint16_t offset) {
+    single.Read(offset);
+    block.Read(offset);
+  }
+
+  Clock singleClock, blockClock;
+  Vga single{singleClock};
+  Vga block{blockClock};
+};
+
+struct BlockState {
+  const char* name;
+  std::initializer_list<RegisterWrite> registers;
+};
+
+// Register states for the block calls: the plain replace that the redraw uses, and every
+// departure from it that must fall back to the full write or read path.
+const BlockState kBlockStates[] = {
+    {"replace, all planes", {}},
+    {"replace, one plane", {Seq(vgareg::kMapMask, 0x04)}},
+    {"replace, planes 1 and 3", {Seq(vgareg::kMapMask, 0x0A)}},
+    {"no plane enabled", {Seq(vgareg::kMapMask, 0x00)}},
+    {"xor", {Gc(vgareg::kDataRotate, 0x18)}},
+    {"and, rotate 3", {Gc(vgareg::kDataRotate, 0x0B)}},
+    {"or, planes 0 and 2", {Gc(vgareg::kDataRotate, 0x10), Seq(vgareg::kMapMask, 0x05)}},
+    {"bit mask", {Gc(vgareg::kBitMask, 0x3C)}},
+    {"set/reset in written planes",
+     {Gc(vgareg::kEnableSetReset, 0x03), Gc(vgareg::kSetReset, 0x05)}},
+    // Enabled only where the Map Mask lets nothing through: the replace shortcut holds.
+    {"set/reset in masked-off planes",
+     {Gc(vgareg::kSetReset, 0x0F), Gc(vgareg::kEnableSetReset, 0x0C), Seq(vgareg::kMapMask, 0x03)}},
+    // ... until the Map Mask opens those planes.
+    {"map mask opened onto set/reset",
+     {Seq(vgareg::kMapMask, 0x03), Gc(vgareg::kSetReset, 0x0F), Gc(vgareg::kEnableSetReset, 0x0C),
+      Seq(vgareg::kMapMask, 0x0F)}},
+    {"set/reset, xor, bit mask, as the primitives draw",
+     {Gc(vgareg::kSetReset, 0x06), Gc(vgareg::kEnableSetReset, 0x0F), Gc(vgareg::kDataRotate, 0x18),
+      Gc(vgareg::kBitMask, 0x81)}},
+    {"write mode 1", {Gc(vgareg::kMode, 0x01)}},
+    {"write mode 2, xor", {Gc(vgareg::kMode, 0x02), Gc(vgareg::kDataRotate, 0x18)}},
+    {"write mode 3", {Gc(vgareg::kMode, 0x03), Gc(vgareg::kSetReset, 0x0A)}},
+    {"read map select 2", {Gc(vgareg::kReadMapSelect, 2)}},
+    {"read mode 1",
+     {Gc(vgareg::kMode, 0x08), Gc(vgareg::kColorCompare, 0x05), Gc(vgareg::kColorDontCare, 0x07)}},
+    {"chain-4", {Seq(vgareg::kMemoryMode, 0x0E), Gc(vgareg::kMode, 0x40)}},
+    {"chain-4, map mask", {Seq(vgareg::kMemoryMode, 0x0E), Seq(vgareg::kMapMask, 0x06)}},
+};
+
+// Runs that cover the sixteen- and four-byte steps, the odd bytes after them, a single
+// byte, none, and a run that wraps from the top of the window to offset 0.
+const struct {
+  uint16_t offset, count;
+} kRuns[] = {{80, 73}, {1000, 16}, {2001, 3}, {7, 1}, {300, 0}, {0xFFF0, 37}};
+
+TEST_F(VgaBlockTest, WriteBytesMatchesSingleWritesInEveryRegisterState) {
+  std::vector<uint8_t> source(80);
+  for (size_t i = 0; i < source.size(); ++i) source[i] = uint8_t(i * 37 + 11);
+  for (const BlockState& state : kBlockStates) {
+    SCOPED_TRACE(state.name);
+    Apply(state.registers);
+    for (const auto& run : kRuns) {
+      SCOPED_TRACE(testing::Message() << run.offset << "+" << run.count);
+      LoadLatches(uint16_t(run.offset + 5000));
+      const uint64_t singleChanges = single.ChangeCount(), blockChanges = block.ChangeCount();
+      const uint64_t singleStart = singleClock.Now(), blockStart = blockClock.Now();
+      for (uint16_t i = 0; i < run.count; ++i) single.Write(uint16_t(run.offset + i), source[i]);
+      block.WriteBytes(run.offset, source.data(), run.count);
+      EXPECT_EQ(FirstDifference(), -1);
+      EXPECT_EQ(block.Latches(), single.Latches());
+      EXPECT_EQ(blockClock.Now() - blockStart, singleClock.Now() - singleStart);
+      EXPECT_EQ(blockClock.Now() - blockStart, run.count * cost::kVideoWrite);
+      EXPECT_EQ(block.ChangeCount() != blockChanges, single.ChangeCount() != singleChanges);
+    }
+    single.ResetRegisters(false);
+    block.ResetRegisters(false);
+  }
+}
+
+TEST_F(VgaBlockTest, ReadBytesMatchesSingleReadsAndLeavesTheLastBytesLatches) {
+  for (const BlockState& state : kBlockStates) {
+    SCOPED_TRACE(state.name);
+    Apply(state.registers);
+    for (const auto& run : kRuns) {
+      SCOPED_TRACE(testing::Message() << run.offset << "+" << run.count);
+      LoadLatches(uint16_t(run.offset + 5000));
+      std::vector<uint8_t> one(run.count), many(run.count, 0xEE);
+      const uint64_t singleStart = singleClock.Now(), blockStart = blockClock.Now();
+      for (uint16_t i = 0; i < run.count; ++i) one[i] = single.Read(uint16_t(run.offset + i));
+      block.ReadBytes(run.offset, many.data(), run.count);
+      EXPECT_EQ(many, one);
+      EXPECT_EQ(block.Latches(), single.Latches());
+      EXPECT_EQ(blockClock.Now() - blockStart, singleClock.Now() - singleStart);
+      EXPECT_EQ(blockClock.Now() - blockStart, run.count * cost::kVideoRead);
+      EXPECT_EQ(FirstDifference(), -1);
+    }
+    single.ResetRegisters(false);
+    block.ResetRegisters(false);
+  }
+}
+
+// Not only the same as single accesses: the bytes land where the adapter puts them.
+TEST_F(VgaTest, BlockCallsMoveBytesToAndFromTheSelectedPlane) {
+  std::array<uint8_t, 21> bytes;
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(0xC0 + i);
+  for (uint16_t o = 0; o < 40; ++o) Put(o, {0x11, 0x22, 0x44, 0x88});
+  vga.WriteSequencer(vgareg::kMapMask, 0x04);
+  vga.WriteBytes(10, bytes.data(), uint16_t(bytes.size()));
+  for (uint16_t i = 0; i < bytes.size(); ++i)
+    ASSERT_EQ(Get(uint16_t(10 + i)), (Planes{0x11, 0x22, bytes[i], 0x88})) << i;
+  EXPECT_EQ(Get(9), (Planes{0x11, 0x22, 0x44, 0x88}));
+  EXPECT_EQ(Get(31), (Planes{0x11, 0x22, 0x44, 0x88}));
+
+  std::array<uint8_t, 21> back{};
+  vga.WriteGraphics(vgareg::kReadMapSelect, 2);
+  vga.ReadBytes(10, back.data(), uint16_t(back.size()));
+  EXPECT_EQ(back, bytes);
+  EXPECT_EQ(vga.Latches(), 0x88002211u | uint32_t(bytes.back()) << 16);
+  vga.WriteGraphics(vgareg::kReadMapSelect, 3);
+  vga.ReadBytes(8, back.data(), 3);
+  EXPECT_EQ(back[0], 0x88);
+  EXPECT_EQ(back[2], 0x88);
+}
+
+// Each register write updates only what depends on it; after any sequence of writes the
+// adapter must still behave as its registers say. Here every register leaves its default
+// and comes back in another order, through the ports, and the adapter must act exactly
+// as one that was never touched.
+TEST_F(VgaBlockTest, RegistersBackAtTheirDefaultsBehaveAsNeverChanged) {
+  Apply({Gc(vgareg::kMode, 0x0B), Gc(vgareg::kSetReset, 0x0F), Gc(vgareg::kEnableSetReset, 0x0F),
+         Gc(vgareg::kDataRotate, 0x1D), Gc(vgareg::kBitMask, 0x10), Gc(vgareg::kReadMapSelect, 3),
+         Seq(vgareg::kMapMask, 0x01), Seq(vgareg::kMemoryMode, 0x0E)});
+  const std::pair<uint16_t, uint8_t> defaults[] = {
+      {vgareg::kSequencerIndex, vgareg::kMemoryMode},    {vgareg::kSequencerData, 0x06},
+      {vgareg::kGraphicsIndex, vgareg::kBitMask},        {vgareg::kGraphicsData, 0xFF},
+      {vgareg::kGraphicsIndex, vgareg::kSetReset},       {vgareg::kGraphicsData, 0x00},
+      {vgareg::kSequencerIndex, vgareg::kMapMask},       {vgareg::kSequencerData, 0x0F},
+      {vgareg::kGraphicsIndex, vgareg::kMode},           {vgareg::kGraphicsData, 0x00},
+      {vgareg::kGraphicsIndex, vgareg::kDataRotate},     {vgareg::kGraphicsData, 0x00},
+      {vgareg::kGraphicsIndex, vgareg::kEnableSetReset}, {vgareg::kGraphicsData, 0x00},
+      {vgareg::kGraphicsIndex, vgareg::kReadMapSelect},  {vgareg::kGraphicsData, 0x00},
+  };
+  for (const auto& [port, value] : defaults) block.Out(port, value);
+  ASSERT_TRUE(block.RegistersInDefaultState());
+
+  // `single` never left the defaults.
+  single.ResetRegisters(false);
+  std::array<uint8_t, 40> source;
+  for (size_t i = 0; i < source.size(); ++i) source[i] = uint8_t(i * 29 + 3);
+  LoadLatches(600);
+  single.WriteBytes(100, source.data(), uint16_t(source.size()));
+  block.WriteBytes(100, source.data(), uint16_t(source.size()));
+  single.Write(200, 0x5A);
+  block.Write(200, 0x5A);
+  EXPECT_EQ(FirstDifference(), -1);
+  std::array<uint8_t, 40> fromSingle, fromBlock;
+  single.ReadBytes(90, fromSingle.data(), uint16_t(fromSingle.size()));
+  block.ReadBytes(90, fromBlock.data(), uint16_t(fromBlock.size()));
+  EXPECT_EQ(fromBlock, fromSingle);
+  EXPECT_EQ(block.Read(200), single.Read(200));
+  EXPECT_EQ(block.Latches(), single.Latches());
 }
 
 }  // namespace
