@@ -1,10 +1,12 @@
 #pragma once
-// Conventional memory: one 640 KiB array. A segment is an index into it in units of
+// Conventional memory: one 640 KiB block. A segment is an index into it in units of
 // 16 bytes (segment * 16 + offset), so blocks that DOS hands out are real places that
 // both the programs and the tests can look at.
-#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <stdexcept>
 
 namespace pc {
@@ -21,7 +23,11 @@ struct FarPointer {
 
 class ConventionalMemory {
  public:
-  ConventionalMemory() { bytes_.fill(0); }
+  // calloc hands a block this large over as fresh zero pages that the OS maps on first
+  // touch, so a machine starts without writing 640 KiB of zeros.
+  ConventionalMemory() : bytes_(static_cast<uint8_t*>(std::calloc(kConventionalBytes, 1))) {
+    if (!bytes_) throw std::bad_alloc();
+  }
   // Linear address of segment:offset. Real mode wraps at 1 MiB; here anything past
   // 640 KiB is outside the machine and a programming error.
   static uint32_t Linear(uint16_t segment, uint32_t offset) {
@@ -30,16 +36,19 @@ class ConventionalMemory {
   uint8_t* At(uint16_t segment, uint32_t offset = 0) {
     uint32_t a = Linear(segment, offset);
     if (a >= kConventionalBytes) throw std::out_of_range("address beyond conventional memory");
-    return bytes_.data() + a;
+    return bytes_.get() + a;
   }
   const uint8_t* At(uint16_t segment, uint32_t offset = 0) const {
     return const_cast<ConventionalMemory*>(this)->At(segment, offset);
   }
-  uint8_t* data() { return bytes_.data(); }
+  uint8_t* data() { return bytes_.get(); }
   static constexpr size_t size() { return kConventionalBytes; }
 
  private:
-  std::array<uint8_t, kConventionalBytes> bytes_;
+  struct Release {
+    void operator()(uint8_t* bytes) const { std::free(bytes); }
+  };
+  std::unique_ptr<uint8_t[], Release> bytes_;
 };
 
 }  // namespace pc

@@ -2,6 +2,8 @@
 // (0Eh, 19h, 32h, 3Bh, 47h). A path is resolved one component at a time against the
 // DOS names of the folder's entries, so it can only name what a listing shows: nothing
 // above a drive's root and nothing a link outside the mount points at.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -130,6 +132,14 @@ uint64_t Dos::Impl::Usage(Drive& drive) {
       }
     }
     drive.usage = total;
+    // The count is the host's now; so are the sizes kept for the drive's open files.
+    for (OpenFile& file : handles) {
+      struct stat info {};
+      if (file.size && file.size->counted && file.drive == drive.letter &&
+          ::fstat(file.fd, &info) == 0) {
+        file.size->bytes = uint64_t(info.st_size);
+      }
+    }
   }
   return *drive.usage;
 }

@@ -1,7 +1,8 @@
 // File handles: create, open, close, read, write, seek, delete, rename (3Ch-42h, 56h).
 // Handles 0-4 are the standard devices; files get the lowest free entry of the
 // 20-entry handle table. Host files are read and written unbuffered, so what a test
-// finds on disk is what the program wrote.
+// finds on disk is what the program wrote. Each open file's size is kept with its
+// handles, so a write costs one host call.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,12 +22,43 @@ int HostFlags(uint8_t access) {
   return flags | O_CLOEXEC;
 }
 
-uint64_t HostSize(int fd) {
-  struct stat info {};
-  return ::fstat(fd, &info) == 0 ? uint64_t(info.st_size) : 0;
+// Moves the drive's usage as one of its files goes from `from` to `to` bytes.
+void MoveUsage(Drive& drive, uint64_t from, uint64_t to) {
+  if (!drive.usage) return;
+  uint64_t& usage = *drive.usage;
+  usage = to >= from ? usage + (to - from) : usage - std::min(usage, from - to);
 }
 
 }  // namespace
+
+std::shared_ptr<TrackedFile> Dos::Impl::FindTracked(dev_t device, ino_t inode) const {
+  for (const OpenFile& file : handles) {
+    if (file.size && file.size->identified && file.size->device == device &&
+        file.size->inode == inode) {
+      return file.size;
+    }
+  }
+  return nullptr;
+}
+
+std::shared_ptr<TrackedFile> Dos::Impl::Track(int fd, Drive& drive,
+                                              std::optional<uint64_t> counted) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return std::make_shared<TrackedFile>();
+  uint64_t bytes = uint64_t(info.st_size);
+  std::shared_ptr<TrackedFile> file = FindTracked(info.st_dev, info.st_ino);
+  if (!file) {
+    file = std::make_shared<TrackedFile>(
+        TrackedFile{info.st_dev, info.st_ino, true, true, counted.value_or(bytes)});
+  }
+  SetSize(*file, drive, bytes);
+  return file;
+}
+
+void Dos::Impl::SetSize(TrackedFile& file, Drive& drive, uint64_t bytes) {
+  if (file.counted) MoveUsage(drive, file.bytes, bytes);
+  file.bytes = bytes;
+}
 
 int Dos::Impl::FreeHandle() const {
   for (int h = 0; h < dosconst::kHandleCount; ++h) {
@@ -72,13 +104,15 @@ DosResult<uint16_t> Dos::Create(const char* path, uint16_t attributes) {
     fd = ::open(target.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   }
   ++impl_->generation;
-  drive.usage.reset();
   if (fd < 0) return {impl_->HostError(errno, drive, true, doserr::kPathNotFound), 0};
   if (attributes & attr::kReadOnly) {
     struct stat info {};
     if (::fstat(fd, &info) == 0) ::fchmod(fd, info.st_mode & ~mode_t(0222));
   }
-  impl_->handles[handle] = {OpenFile::Kind::Disk, fd, drive.letter, kAccessBoth, 0, false};
+  // The replaced file's bytes leave the drive's usage.
+  uint64_t replaced = resolved.entry ? resolved.entry->size : 0;
+  std::shared_ptr<TrackedFile> size = impl_->Track(fd, drive, replaced);
+  impl_->handles[handle] = {OpenFile::Kind::Disk, fd, drive.letter, kAccessBoth, 0, false, size};
   return {doserr::kNone, uint16_t(handle)};
 }
 
@@ -106,7 +140,8 @@ DosResult<uint16_t> Dos::Open(const char* path, uint8_t access) {
     fd = ::open(resolved.EntryPath().c_str(), HostFlags(kAccessRead));
   }
   if (fd < 0) return {impl_->HostError(errno, drive, false, doserr::kFileNotFound), 0};
-  impl_->handles[handle] = {OpenFile::Kind::Disk, fd, drive.letter, mode, 0, hostReadOnly};
+  std::shared_ptr<TrackedFile> size = impl_->Track(fd, drive, std::nullopt);
+  impl_->handles[handle] = {OpenFile::Kind::Disk, fd, drive.letter, mode, 0, hostReadOnly, size};
   return {doserr::kNone, uint16_t(handle)};
 }
 
@@ -171,7 +206,10 @@ DosResult<uint16_t> Dos::Write(uint16_t handle, const uint8_t* source, uint16_t 
       return {doserr::kFailedByCriticalHandler, 0};
   }
 
-  uint64_t oldSize = HostSize(file->fd);
+  // The size DOS keeps for the file: a change the host made since it was opened shows
+  // at the next open or seek from the end.
+  TrackedFile& size = *file->size;
+  uint64_t oldSize = size.bytes;
   uint64_t position = file->position;
   if (count == 0) {
     if (drive->mount.sizeLimit && position > oldSize) {
@@ -182,6 +220,7 @@ DosResult<uint16_t> Dos::Write(uint16_t handle, const uint8_t* source, uint16_t 
     if (::ftruncate(file->fd, off_t(position)) != 0) {
       return {impl_->HostError(errno, *drive, true, doserr::kAccessDenied), 0};
     }
+    impl_->SetSize(size, *drive, position);
   } else {
     uint64_t allowed = count;
     if (drive->mount.sizeLimit) {
@@ -195,15 +234,18 @@ DosResult<uint16_t> Dos::Write(uint16_t handle, const uint8_t* source, uint16_t 
       ssize_t n = ::pwrite(file->fd, source + done, allowed - done, off_t(position) + done);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0 && errno == ENOSPC) break;
-      if (n < 0) return {impl_->HostError(errno, *drive, true, doserr::kAccessDenied), 0};
+      if (n < 0) {
+        if (done > 0) impl_->SetSize(size, *drive, std::max(oldSize, position + done));
+        return {impl_->HostError(errno, *drive, true, doserr::kAccessDenied), 0};
+      }
       done = uint16_t(done + n);
     }
+    // Bytes written past the end (and any gap before them) grow the file.
+    if (done > 0) impl_->SetSize(size, *drive, std::max(oldSize, position + done));
     count = done;
     file->position += done;
     impl_->Charge(cost::kDosDiskByte * done);
   }
-  uint64_t newSize = HostSize(file->fd);
-  if (drive->usage) *drive->usage = *drive->usage + newSize - oldSize;
   return {doserr::kNone, count};
 }
 
@@ -216,10 +258,18 @@ DosResult<uint32_t> Dos::Seek(uint16_t handle, uint8_t method, int32_t offset) {
   if (!file) return {doserr::kInvalidHandle, 0};
   if (method > kSeekEnd) return {doserr::kInvalidFunction, 0};
   if (file->kind != OpenFile::Kind::Disk) return {doserr::kNone, 0};
+  if (method == kSeekEnd) {
+    // The end is asked of the host, which also brings the kept size up to date.
+    struct stat info {};
+    Drive* drive = impl_->FindDrive(file->drive);
+    if (drive && ::fstat(file->fd, &info) == 0) {
+      impl_->SetSize(*file->size, *drive, uint64_t(info.st_size));
+    }
+  }
   uint32_t base = method == kSeekStart ? 0
                   : method == kSeekCurrent
                       ? file->position
-                      : uint32_t(std::min<uint64_t>(HostSize(file->fd), UINT32_MAX));
+                      : uint32_t(std::min<uint64_t>(file->size->bytes, UINT32_MAX));
   file->position = base + uint32_t(offset);
   return {doserr::kNone, file->position};
 }
@@ -239,10 +289,18 @@ DosResult<uint16_t> Dos::Delete(const char* path) {
     return {doserr::kFailedByCriticalHandler, 0};
   }
   ++impl_->generation;
-  drive.usage.reset();
+  // The usage counts a file's bytes under its real name, never under a link to it; a
+  // handle still open on the file holds what was counted.
+  struct stat info {};
+  bool described = ::lstat(resolved.EntryPath().c_str(), &info) == 0;
+  bool link = described && S_ISLNK(info.st_mode);
+  std::shared_ptr<TrackedFile> open =
+      described && !link ? impl_->FindTracked(info.st_dev, info.st_ino) : nullptr;
   if (::unlink(resolved.EntryPath().c_str()) != 0) {
     return {impl_->HostError(errno, drive, true, doserr::kFileNotFound), 0};
   }
+  if (!link) MoveUsage(drive, open && open->counted ? open->bytes : resolved.entry->size, 0);
+  if (open) open->counted = false;  // writes through the handle no longer fill the drive
   return {doserr::kNone, 0};
 }
 

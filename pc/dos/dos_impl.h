@@ -1,10 +1,13 @@
 #pragma once
 // The state behind Dos, shared by the files that implement its functions (one concern
 // each: memory and process, drives and paths, files, find, console, vectors).
+#include <sys/types.h>
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,8 +43,21 @@ struct Drive {
   std::filesystem::path root;        // the mount folder, links resolved
   std::vector<std::string> hostDir;  // current directory: host names below root
   std::vector<std::string> dosDir;   // the same as DOS names
-  std::optional<uint64_t> usage;     // bytes in the folder, known while files change
+  // Bytes of regular files in the folder: counted when first needed after a mount, then
+  // kept by DOS's own creates, writes, cuts and deletes.
+  std::optional<uint64_t> usage;
   uint8_t Index() const { return uint8_t(letter - 'A'); }
+};
+
+// The size of an open host file as DOS last saw it, shared by every handle open on the
+// same file, so that a write needs no host call besides the write itself and a write
+// through one handle is known to the others.
+struct TrackedFile {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool identified = false;  // device and inode are known
+  bool counted = true;      // part of its drive's usage (false once deleted)
+  uint64_t bytes = 0;
 };
 
 struct OpenFile {
@@ -51,7 +67,8 @@ struct OpenFile {
   char drive = 'C';
   uint8_t access = 2;  // 0 read, 1 write, 2 both
   uint32_t position = 0;
-  bool hostReadOnly = false;  // the host refused write access: writes meet write-protect
+  bool hostReadOnly = false;          // the host refused write access: writes meet write-protect
+  std::shared_ptr<TrackedFile> size;  // Disk only
 };
 
 // Where a DOS path leads: the folder that holds its last component and, when that
@@ -113,6 +130,14 @@ struct Dos::Impl {
   uint16_t Resolve(const char* path, PathUse use, ResolvedPath& out);
   std::filesystem::path HostFolder(const Drive& drive, const std::vector<std::string>& parts) const;
   uint64_t Usage(Drive& drive);
+  // Starts tracking the file open on `fd`: shares the record of a handle already open on
+  // it, else makes one. Either way the size is taken from the host. `counted` is what the
+  // drive's usage holds for the file when no handle tracks it (nullopt: the host size).
+  std::shared_ptr<TrackedFile> Track(int fd, Drive& drive, std::optional<uint64_t> counted);
+  // The record of a handle open on that host file, if any.
+  std::shared_ptr<TrackedFile> FindTracked(dev_t device, ino_t inode) const;
+  // Records a new size for `file`, moving the drive's usage by the difference.
+  void SetSize(TrackedFile& file, Drive& drive, uint64_t bytes);
   int FreeHandle() const;
   OpenFile* Handle(uint16_t handle);
   void CloseAll();

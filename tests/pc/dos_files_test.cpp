@@ -181,6 +181,77 @@ TEST_F(DosFiles, FullDriveGivesShortWritesWithoutError) {
   EXPECT_EQ(dos().Write(more.value, Bytes(block.c_str()), 300).value, 300);
 }
 
+// The size limit as files change through several handles: every handle on a file knows
+// what the others wrote, and replacing, cutting and deleting give room back at once.
+class DosFullDrive : public DosFiles {
+ protected:
+  void BootSmall(uint64_t limit) {
+    DriveMount small = MountOf('C', root / "small");
+    small.sizeLimit = limit;
+    fs::create_directories(root / "small");
+    Boot({small});
+  }
+  uint16_t Put(uint16_t handle, uint16_t count) {
+    std::string block(count, 'x');
+    auto written = dos().Write(handle, Bytes(block.c_str()), count);
+    EXPECT_TRUE(written.ok());
+    return written.value;
+  }
+  fs::path Host(const char* name) const { return root / "small" / name; }
+};
+
+TEST_F(DosFullDrive, HandlesOnOneFileShareItsSize) {
+  BootSmall(1000);
+  auto first = dos().Create("ONE.DAT", 0);
+  ASSERT_TRUE(first.ok());
+  EXPECT_EQ(Put(first.value, 600), 600);
+  auto second = dos().Open("ONE.DAT", 2);
+  ASSERT_TRUE(second.ok());
+  EXPECT_EQ(Put(second.value, 600), 600);  // over the bytes the first wrote: no room taken
+  EXPECT_EQ(Put(second.value, 300), 300);
+  EXPECT_EQ(Put(first.value, 300), 300);  // over the second's bytes: no room taken either
+  EXPECT_EQ(Put(first.value, 200), 100);  // from 900 to the limit
+  EXPECT_EQ(dos().Seek(first.value, 2, 0).value, 1000u);
+  EXPECT_EQ(Put(first.value, 1), 0);
+  auto other = dos().Create("TWO.DAT", 0);
+  EXPECT_EQ(Put(other.value, 1), 0);
+  EXPECT_EQ(fs::file_size(Host("ONE.DAT")), 1000u);
+}
+
+TEST_F(DosFullDrive, ReplacingCuttingAndDeletingGiveRoomBack) {
+  WriteHostFile(root / "small" / "OLD.DAT", std::string(500, 'o'));
+  BootSmall(1000);
+  auto fill = dos().Create("FILL.DAT", 0);
+  EXPECT_EQ(Put(fill.value, 600), 500);
+  auto replaced = dos().Create("OLD.DAT", 0);  // empties the 500 bytes
+  ASSERT_TRUE(replaced.ok());
+  EXPECT_EQ(Put(replaced.value, 400), 400);
+  EXPECT_EQ(Put(fill.value, 200), 100);
+  dos().Seek(fill.value, 0, 100);
+  EXPECT_EQ(dos().Write(fill.value, Bytes(""), 0).value, 0);  // cut from 600 to 100 bytes
+  dos().Close(fill.value);
+  EXPECT_EQ(Put(replaced.value, 600), 500);
+  ASSERT_TRUE(dos().Delete("FILL.DAT").ok());
+  EXPECT_EQ(Put(replaced.value, 200), 100);
+  // A cut that would extend the file past the limit stops at it.
+  dos().Seek(replaced.value, 0, 5000);
+  EXPECT_EQ(dos().Write(replaced.value, Bytes(""), 0).error, doserr::kNone);
+  EXPECT_EQ(fs::file_size(Host("OLD.DAT")), 1000u);
+}
+
+// DOS keeps the size of a file it has open; what the host adds to it meanwhile shows
+// when the program asks for the end, and from then on counts against the limit.
+TEST_F(DosFullDrive, TheHostsGrowthShowsAtSeekFromTheEnd) {
+  BootSmall(1000);
+  auto file = dos().Create("LOG.TXT", 0);
+  EXPECT_EQ(Put(file.value, 500), 500);
+  std::ofstream(Host("LOG.TXT"), std::ios::binary | std::ios::app) << std::string(300, 'h');
+  EXPECT_EQ(dos().Seek(file.value, 2, 0).value, 800u);
+  auto other = dos().Create("OTHER.TXT", 0);
+  EXPECT_EQ(Put(other.value, 300), 200);
+  EXPECT_EQ(fs::file_size(Host("LOG.TXT")), 800u);
+}
+
 TEST_F(DosFiles, WriteProtectedDriveRaisesCriticalError00hThenFails) {
   WriteHostFile(root / "ro" / "KEEP.TXT", "keep");
   DriveMount ro = MountOf('D', root / "ro");
