@@ -41,15 +41,13 @@ std::shared_ptr<TrackedFile> Dos::Impl::FindTracked(dev_t device, ino_t inode) c
   return nullptr;
 }
 
-std::shared_ptr<TrackedFile> Dos::Impl::Track(int fd, Drive& drive,
-                                              std::optional<uint64_t> counted) {
+std::shared_ptr<TrackedFile> Dos::Impl::Track(int fd, Drive& drive) {
   struct stat info {};
   if (::fstat(fd, &info) != 0) return std::make_shared<TrackedFile>();
   uint64_t bytes = uint64_t(info.st_size);
   std::shared_ptr<TrackedFile> file = FindTracked(info.st_dev, info.st_ino);
   if (!file) {
-    file = std::make_shared<TrackedFile>(
-        TrackedFile{info.st_dev, info.st_ino, true, true, counted.value_or(bytes)});
+    file = std::make_shared<TrackedFile>(TrackedFile{info.st_dev, info.st_ino, true, true, bytes});
   }
   SetSize(*file, drive, bytes);
   return file;
@@ -104,14 +102,15 @@ DosResult<uint16_t> Dos::Create(const char* path, uint16_t attributes) {
     fd = ::open(target.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   }
   ++impl_->generation;
+  // A new file is when DOS looks at the disk's room again: the next write that needs the
+  // drive's usage counts the folder, with whatever the host changed meanwhile.
+  drive.usage.reset();
   if (fd < 0) return {impl_->HostError(errno, drive, true, doserr::kPathNotFound), 0};
   if (attributes & attr::kReadOnly) {
     struct stat info {};
     if (::fstat(fd, &info) == 0) ::fchmod(fd, info.st_mode & ~mode_t(0222));
   }
-  // The replaced file's bytes leave the drive's usage.
-  uint64_t replaced = resolved.entry ? resolved.entry->size : 0;
-  std::shared_ptr<TrackedFile> size = impl_->Track(fd, drive, replaced);
+  std::shared_ptr<TrackedFile> size = impl_->Track(fd, drive);
   impl_->handles[handle] = {OpenFile::Kind::Disk, fd, drive.letter, kAccessBoth, 0, false, size};
   return {doserr::kNone, uint16_t(handle)};
 }
@@ -140,7 +139,7 @@ DosResult<uint16_t> Dos::Open(const char* path, uint8_t access) {
     fd = ::open(resolved.EntryPath().c_str(), HostFlags(kAccessRead));
   }
   if (fd < 0) return {impl_->HostError(errno, drive, false, doserr::kFileNotFound), 0};
-  std::shared_ptr<TrackedFile> size = impl_->Track(fd, drive, std::nullopt);
+  std::shared_ptr<TrackedFile> size = impl_->Track(fd, drive);
   impl_->handles[handle] = {OpenFile::Kind::Disk, fd, drive.letter, mode, 0, hostReadOnly, size};
   return {doserr::kNone, uint16_t(handle)};
 }

@@ -43,8 +43,8 @@ struct Drive {
   std::filesystem::path root;        // the mount folder, links resolved
   std::vector<std::string> hostDir;  // current directory: host names below root
   std::vector<std::string> dosDir;   // the same as DOS names
-  // Bytes of regular files in the folder: counted when first needed after a mount, then
-  // kept by DOS's own creates, writes, cuts and deletes.
+  // Bytes of regular files in the folder: counted when first needed after a mount or a
+  // create, then kept by DOS's own writes, cuts and deletes.
   std::optional<uint64_t> usage;
   uint8_t Index() const { return uint8_t(letter - 'A'); }
 };
@@ -131,9 +131,8 @@ struct Dos::Impl {
   std::filesystem::path HostFolder(const Drive& drive, const std::vector<std::string>& parts) const;
   uint64_t Usage(Drive& drive);
   // Starts tracking the file open on `fd`: shares the record of a handle already open on
-  // it, else makes one. Either way the size is taken from the host. `counted` is what the
-  // drive's usage holds for the file when no handle tracks it (nullopt: the host size).
-  std::shared_ptr<TrackedFile> Track(int fd, Drive& drive, std::optional<uint64_t> counted);
+  // it, else makes one. Either way the size is taken from the host.
+  std::shared_ptr<TrackedFile> Track(int fd, Drive& drive);
   // The record of a handle open on that host file, if any.
   std::shared_ptr<TrackedFile> FindTracked(dev_t device, ino_t inode) const;
   // Records a new size for `file`, moving the drive's usage by the difference.

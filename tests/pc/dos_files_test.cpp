@@ -240,8 +240,9 @@ TEST_F(DosFullDrive, ReplacingCuttingAndDeletingGiveRoomBack) {
 }
 
 // DOS keeps the size of a file it has open; what the host adds to it meanwhile shows
-// when the program asks for the end, and from then on counts against the limit.
-TEST_F(DosFullDrive, TheHostsGrowthShowsAtSeekFromTheEnd) {
+// when the program asks for the end, and from then on counts against the limit. Any
+// other change the host makes counts from the next create.
+TEST_F(DosFullDrive, TheHostsChangesShowAtSeekFromTheEndAndTheNextCreate) {
   BootSmall(1000);
   auto file = dos().Create("LOG.TXT", 0);
   EXPECT_EQ(Put(file.value, 500), 500);
@@ -250,6 +251,10 @@ TEST_F(DosFullDrive, TheHostsGrowthShowsAtSeekFromTheEnd) {
   auto other = dos().Create("OTHER.TXT", 0);
   EXPECT_EQ(Put(other.value, 300), 200);
   EXPECT_EQ(fs::file_size(Host("LOG.TXT")), 800u);
+  dos().Close(file.value);
+  fs::remove(Host("LOG.TXT"));
+  auto third = dos().Create("THIRD.TXT", 0);
+  EXPECT_EQ(Put(third.value, 900), 800);
 }
 
 TEST_F(DosFiles, WriteProtectedDriveRaisesCriticalError00hThenFails) {

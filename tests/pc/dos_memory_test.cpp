@@ -1,6 +1,11 @@
-// DOS memory blocks: the program's own block, shrinking it first as the programs do,
-// first-fit allocation, free and resize with their refusals, and a destroyed MCB.
+// Conventional memory, and DOS memory blocks: the program's own block, shrinking it first
+// as the programs do, first-fit allocation, free and resize with their refusals, and a
+// destroyed MCB.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
 
 #include "pc/core/machine.h"
 
@@ -17,6 +22,24 @@ MachineSettings Settings(uint16_t top = kTop) {
   c.folder = "/tmp";
   settings.drives.push_back(c);
   return settings;
+}
+
+// Every machine starts with all of memory zero, also one built where another machine's
+// memory was just given back; addresses end at 640 KiB.
+TEST(DosMemory, ConventionalMemoryStartsZeroAndEndsAt640KiB) {
+  for (int run = 0; run < 3; ++run) {
+    auto memory = std::make_unique<ConventionalMemory>();
+    const uint8_t* bytes = memory->data();
+    EXPECT_TRUE(
+        std::all_of(bytes, bytes + ConventionalMemory::size(), [](uint8_t b) { return b == 0; }))
+        << "run " << run;
+    std::fill_n(memory->data(), ConventionalMemory::size(), uint8_t(0xA5));
+  }
+  ConventionalMemory memory;
+  EXPECT_EQ(memory.At(0x9FFF, 15), memory.data() + kConventionalBytes - 1);
+  EXPECT_EQ(memory.At(0x1234, 5), memory.data() + 0x12345);
+  EXPECT_THROW(memory.At(0xA000), std::out_of_range);
+  EXPECT_THROW(memory.At(0x9FFF, 16), std::out_of_range);
 }
 
 TEST(DosMemory, TheProgramOwnsEverythingUntilItShrinks) {

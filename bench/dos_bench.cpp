@@ -1,0 +1,62 @@
+// DOS file writes as the converter makes them: one write per output line into a file
+// that stays in the page cache.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pc/core/machine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kLines = 1925;          // a 640 x 480 picture's assembler text
+constexpr uint16_t kLineBytes = 324;  // about 622,000 bytes in all
+
+struct Drive {
+  Drive() {
+    fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    folder = base / ("pv_dos_bench_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+  }
+  ~Drive() {
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+  }
+  pc::MachineSettings Settings(std::optional<uint64_t> sizeLimit) const {
+    pc::MachineSettings settings;
+    pc::DriveMount c;
+    c.letter = 'C';
+    c.folder = folder;
+    c.sizeLimit = sizeLimit;
+    settings.drives.push_back(c);
+    return settings;
+  }
+  fs::path folder;
+};
+
+// Create, one write per line, close. Argument 1: the drive has a size limit.
+void BM_DosWriteLines(benchmark::State& state) {
+  Drive drive;
+  std::optional<uint64_t> limit;
+  if (state.range(0)) limit = uint64_t(1) << 30;
+  auto machine = std::make_unique<pc::Machine>(drive.Settings(limit));
+  std::vector<uint8_t> line(kLineBytes, 'x');
+  for (auto _ : state) {
+    auto created = machine->dos.Create("OUT.ASM", 0);
+    for (int i = 0; i < kLines; ++i) machine->dos.Write(created.value, line.data(), kLineBytes);
+    machine->dos.Close(created.value);
+  }
+  if (fs::file_size(drive.folder / "OUT.ASM") != uint64_t(kLines) * kLineBytes) {
+    state.SkipWithError("the file is not whole");
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * kLines * kLineBytes);
+}
+BENCHMARK(BM_DosWriteLines)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
