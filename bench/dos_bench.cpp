@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "pc/core/machine.h"
+#include "tests/support/scratch_drive.h"
 
 namespace {
 
@@ -18,26 +19,14 @@ namespace fs = std::filesystem;
 constexpr int kLines = 1925;          // a 640 x 480 picture's assembler text
 constexpr uint16_t kLineBytes = 324;  // about 622,000 bytes in all
 
-struct Drive {
-  Drive() {
-    fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    folder = base / ("pv_dos_bench_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-  }
-  ~Drive() {
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-  }
+// The scratch drive, with or without a size limit on C:.
+struct Drive : pvtest::ScratchDrive {
+  Drive() : ScratchDrive("dos_bench") {}
   pc::MachineSettings Settings(std::optional<uint64_t> sizeLimit) const {
-    pc::MachineSettings settings;
-    pc::DriveMount c;
-    c.letter = 'C';
-    c.folder = folder;
-    c.sizeLimit = sizeLimit;
-    settings.drives.push_back(c);
+    pc::MachineSettings settings = ScratchDrive::Settings();
+    settings.drives[0].sizeLimit = sizeLimit;
     return settings;
   }
-  fs::path folder;
 };
 
 // Create, one write per line, close. Argument 1: the drive has a size limit.

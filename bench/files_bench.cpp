@@ -17,6 +17,7 @@
 #include "files/ilbm_writer.h"
 #include "graphics/context.h"
 #include "pc/core/machine.h"
+#include "tests/support/scratch_drive.h"
 #include "ui/input.h"
 
 namespace {
@@ -25,16 +26,7 @@ namespace fs = std::filesystem;
 
 // Mode 12h, drive C: on a folder of its own, the four plane buffers from DOS.
 struct Bench {
-  Bench() {
-    fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    folder = base / ("pv_files_bench_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    pc::MachineSettings settings;
-    pc::DriveMount c;
-    c.letter = 'C';
-    c.folder = folder;
-    settings.drives.push_back(c);
-    machine = std::make_unique<pc::Machine>(settings);
+  Bench() : drive("files_bench"), folder(drive.folder), machine(drive.NewMachine()) {
     machine->video.SetMode(0x12);
     machine->dos.Resize(machine->dos.PspSegment(), 4500);
     for (int entry = 0; entry < 4; ++entry) {
@@ -47,11 +39,8 @@ struct Bench {
     files::SetLoadTarget(state.loadTarget, table, state.pictureSize, 80, 480);
     files::InstallCriticalHandler(*machine, files::MakeCriticalErrorHandler(*input, state));
   }
-  ~Bench() {
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-  }
 
+  pvtest::ScratchDrive drive;
   fs::path folder;
   std::unique_ptr<pc::Machine> machine;
   std::unique_ptr<gfx::Graphics> graphics;

@@ -16,22 +16,14 @@
 
 #include "files/ilbm_reader.h"
 #include "pc/core/machine.h"
+#include "tests/support/scratch_drive.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 struct Harness {
-  Harness() {
-    fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    folder = base / ("pv_ilbm_fuzz_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    pc::MachineSettings settings;
-    pc::DriveMount c;
-    c.letter = 'C';
-    c.folder = folder;
-    settings.drives.push_back(c);
-    machine = std::make_unique<pc::Machine>(settings);
+  Harness() : drive("ilbm_fuzz"), folder(drive.folder), machine(drive.NewMachine()) {
     machine->video.SetMode(0x12);
     machine->dos.Resize(machine->dos.PspSegment(), 4500);
     for (int entry = 0; entry < 4; ++entry) {
@@ -40,11 +32,6 @@ struct Harness {
     files::SetLoadTarget(tall, table, size, 80, 500);
     files::SetLoadTarget(paint, table, size, 80, 480);
   }
-  ~Harness() {
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-  }
-
   uint16_t LargestFree() { return machine->dos.Allocate(0xFFFF).largest; }
 
   std::array<uint8_t, 4 * 40000> Buffers() {
@@ -55,6 +42,7 @@ struct Harness {
     return bytes;
   }
 
+  pvtest::ScratchDrive drive;
   fs::path folder;
   std::unique_ptr<pc::Machine> machine;
   gfx::PlaneTable table{};

@@ -15,30 +15,19 @@
 
 #include "converter/pcx_reader.h"
 #include "pc/core/machine.h"
+#include "tests/support/scratch_drive.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 struct Harness {
-  Harness() {
-    fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    folder = base / ("pv_pcx_fuzz_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    pc::MachineSettings settings;
-    pc::DriveMount c;
-    c.letter = 'C';
-    c.folder = folder;
-    settings.drives.push_back(c);
-    machine = std::make_unique<pc::Machine>(settings);
+  Harness() : drive("pcx_fuzz"), folder(drive.folder), machine(drive.NewMachine()) {
     machine->dos.Resize(machine->dos.PspSegment(), 0x7D0);
-  }
-  ~Harness() {
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
   }
   uint16_t LargestFree() { return machine->dos.Allocate(0xFFFF).largest; }
 
+  pvtest::ScratchDrive drive;
   fs::path folder;
   std::unique_ptr<pc::Machine> machine;
 };
