@@ -1,6 +1,9 @@
 #include "pc/vga/vga.h"
 
+#include <sys/mman.h>
+
 #include <cstring>
+#include <new>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -93,7 +96,24 @@ void ExtractLane(const uint32_t* cells, uint8_t* dst, uint32_t n, uint8_t shift)
 
 }  // namespace
 
-Vga::Vga(Clock& clock) : clock_(clock) {
+Vga::ZeroPages::ZeroPages(size_t bytes) : bytes_(bytes) {
+  int flags = MAP_PRIVATE | MAP_ANONYMOUS;
+#if defined(MAP_POPULATE)
+  flags |= MAP_POPULATE;
+#endif
+  data_ = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, flags, -1, 0);
+  if (data_ == MAP_FAILED) throw std::bad_alloc();
+}
+
+Vga::ZeroPages::~ZeroPages() {
+  munmap(data_, bytes_);
+}
+
+Vga::Vga(Clock& clock)
+    : clock_(clock),
+      memory_(kPlaneBytes * sizeof(uint32_t) + kTextBytes),
+      planes_(static_cast<uint32_t*>(memory_.data())),
+      text_(static_cast<uint8_t*>(memory_.data()) + kPlaneBytes * sizeof(uint32_t)) {
   ResetRegisters(false);
 }
 
@@ -111,8 +131,8 @@ void Vga::ResetRegisters(bool chain4) {
 }
 
 void Vga::ClearMemory() {
-  planes_.fill(0);
-  text_.fill(0);
+  std::memset(planes_, 0, kPlaneBytes * sizeof(uint32_t));
+  std::memset(text_, 0, kTextBytes);
   ++changes_;
 }
 

@@ -8,6 +8,7 @@
 // reads load all four latches, writes combine data, Set/Reset and latches through the
 // rotate, the function and the Bit Mask into every plane the Map Mask enables.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "pc/core/clock.h"
@@ -123,7 +124,7 @@ class Vga {
   uint8_t TextByte(uint32_t offset) const { return text_[offset % kTextBytes]; }
   void SetTextByte(uint32_t offset, uint8_t value);
   // The planes as 32-bit words, byte lane p = plane p (for the frame composer).
-  const uint32_t* PlaneWords() const { return planes_.data(); }
+  const uint32_t* PlaneWords() const { return planes_; }
   // Display memory as the CRT reads it in the chained 256-colour modes: linear address
   // a is byte a & 3 of word a >> 2, so processor offset o at A000h is linear address o.
   uint8_t ChainedByte(uint32_t address) const {
@@ -167,9 +168,25 @@ class Vga {
     }
   }
 
+  // Zero pages for the planes and text memory, mapped in one call: filling a member
+  // array page by page costs a page fault per 4 KiB at every start of a machine.
+  class ZeroPages {
+   public:
+    explicit ZeroPages(size_t bytes);
+    ~ZeroPages();
+    ZeroPages(const ZeroPages&) = delete;
+    ZeroPages& operator=(const ZeroPages&) = delete;
+    void* data() const { return data_; }
+
+   private:
+    void* data_;
+    size_t bytes_;
+  };
+
   Clock& clock_;
-  std::array<uint32_t, kPlaneBytes> planes_{};  // byte lane p = plane p
-  std::array<uint8_t, kTextBytes> text_{};
+  ZeroPages memory_;
+  uint32_t* const planes_;  // kPlaneBytes cells, byte lane p = plane p
+  uint8_t* const text_;     // kTextBytes
   uint32_t latches_ = 0;
 
   std::array<uint8_t, 16> graphics_{};
