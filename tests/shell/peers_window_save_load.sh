@@ -7,68 +7,23 @@
 set -u
 build=$(cd "${1:?build directory}" && pwd)
 program="$build/paint/palvoro"
-for tool in Xvfb xdotool import convert compare ilbmtoppm; do
-  command -v "$tool" >/dev/null || { echo "$tool not installed"; exit 77; }
-done
+lib="$(dirname "${BASH_SOURCE[0]}")/lib"
+# shellcheck source=lib/xvfb.sh
+. "$lib/xvfb.sh"
+# shellcheck source=lib/pointer.sh
+. "$lib/pointer.sh"
+require_tools Xvfb xdotool import convert compare ilbmtoppm
 [ -x "$program" ] || { echo "no $program (built without the window host?)"; exit 77; }
 
-work=$(mktemp -d)
-xvfb_pid=""
-palvoro_pid=""
-cleanup() {
-  [ -n "$palvoro_pid" ] && kill "$palvoro_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-display=""
-for n in $(seq 141 190); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "no free X display"; exit 77; }
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- palvoro output"; cat "$work/out.txt" 2>/dev/null
-  exit 1
-}
-
+start_xvfb
 mkdir -p "$work/drive"
 window=""
 start() {
   SDL_AUDIODRIVER=dummy "$program" --scale 1 --drive "C=$work/drive" >"$work/out.txt" 2>"$work/err.txt" &
-  palvoro_pid=$!
+  app_pid=$!
   window=$(timeout 20 xdotool search --sync --name palvoro | head -n 1)
   [ -n "$window" ] || fail "no palvoro window"
   sleep 1
-}
-
-click() {
-  xdotool mousemove --window "$window" "$1" "$2"
-  sleep 0.2
-  xdotool mousedown 1
-  sleep 0.3
-  xdotool mouseup 1
-  sleep 0.8
-}
-
-drag() {
-  xdotool mousemove --window "$window" "$1" "$2"
-  sleep 0.2
-  xdotool mousedown 1
-  sleep 0.2
-  for step in 1 2 3 4 5 6 7 8; do
-    xdotool mousemove --window "$window" $(($1 + ($3 - $1) * step / 8)) $(($2 + ($4 - $2) * step / 8))
-    sleep 0.05
-  done
-  sleep 0.3
-  xdotool mouseup 1
-  sleep 0.8
 }
 
 # The drawing area (x 56..639, y 0..423) of the window as a PNG.
@@ -82,7 +37,7 @@ stop() {
   click 20 17    # Menu
   click 265 300  # stop
   for _ in $(seq 100); do
-    kill -0 "$palvoro_pid" 2>/dev/null || { wait "$palvoro_pid"; palvoro_pid=""; return; }
+    kill -0 "$app_pid" 2>/dev/null || { wait "$app_pid"; app_pid=""; return; }
     sleep 0.1
   done
   fail "palvoro did not end after stop"

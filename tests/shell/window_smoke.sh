@@ -7,33 +7,11 @@
 set -u
 build=$(cd "${1:?build directory}" && pwd)
 demo="$build/tests/pv_demo"
-for tool in Xvfb xdotool convert; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool missing"; exit 77; }
-done
+# shellcheck source=lib/xvfb.sh
+. "$(dirname "${BASH_SOURCE[0]}")/lib/xvfb.sh"
+require_tools Xvfb xdotool convert
 [ -x "$demo" ] || { echo "skipped: $demo not built"; exit 77; }
-
-work=$(mktemp -d)
-xvfb_pid=
-demo_pid=
-cleanup() {
-  [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; for f in "$work"/*.txt; do echo "--- $f"; cat "$f"; done; exit 1; }
-
-# A free display number.
-display=
-for n in $(seq 97 140); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || fail "no free display number"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.txt" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start"
+start_xvfb 1280x1024x24
 
 # Waits up to $2 tenths of a second for process $1 to end; leaves its status in $status.
 wait_for_exit() {
@@ -52,7 +30,7 @@ find_window() {
   for _ in $(seq 100); do
     window=$(xdotool search --name '^pv_demo$' 2>/dev/null | head -1)
     [ -n "$window" ] && return 0
-    kill -0 "$demo_pid" 2>/dev/null || return 1
+    kill -0 "$app_pid" 2>/dev/null || return 1
     sleep 0.1
   done
   return 1
@@ -64,7 +42,7 @@ pixel() { convert "$1" -format "%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b
 # --- a click, a screenshot, a key -------------------------------------------------------
 cd "$work"
 "$demo" --scale 1 >"$work/stdout.txt" 2>"$work/stderr.txt" &
-demo_pid=$!
+app_pid=$!
 find_window || fail "no window appeared"
 sleep 0.5
 # The panel (240..399, 160..319) starts yellow; a click makes it white.
@@ -80,19 +58,19 @@ import -window root "$work/root.png" || fail "import failed"
 mean=$(convert "$work/root.png" -format "%[fx:mean]" info:)
 awk -v m="$mean" 'BEGIN { exit !(m > 0.02) }' || fail "screen is black (mean $mean)"
 xdotool key --window "$window" x
-wait_for_exit "$demo_pid" 100 || fail "demo still running 10 s after a key"
-demo_pid=
+wait_for_exit "$app_pid" 100 || fail "demo still running 10 s after a key"
+app_pid=
 [ "$status" -eq 0 ] || fail "demo ended with status $status"
 grep -q "Demo ended." "$work/stdout.txt" || fail "DOS output not copied to standard output"
 
 # --- a quit request (as from the window manager or Ctrl+C) ------------------------------
 "$demo" --scale 1 --speed max >"$work/stdout2.txt" 2>"$work/stderr2.txt" &
-demo_pid=$!
+app_pid=$!
 find_window || fail "no window appeared (second run)"
 sleep 0.3
-kill -TERM "$demo_pid"
-wait_for_exit "$demo_pid" 100 || fail "demo did not end on a quit request"
-demo_pid=
+kill -TERM "$app_pid"
+wait_for_exit "$app_pid" 100 || fail "demo did not end on a quit request"
+app_pid=
 [ "$status" -eq 0 ] || fail "quit request ended with status $status"
 
 # --- no display --------------------------------------------------------------------------

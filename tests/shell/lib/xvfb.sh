@@ -1,0 +1,62 @@
+# Shared by the window tests (sourced, not a test itself): a scratch folder, a private
+# virtual X server and the cleanup of both.
+#
+# Sourcing it creates $work and sets an exit trap that ends $app_pid (the program under
+# test, when set), then the server, and removes $work. start_xvfb starts the server and
+# exports DISPLAY. fail prints its message and every *.txt log in $work, then ends the
+# script with status 1; a script that wants more on failure defines on_fail.
+
+# Exit 77 (skipped) unless every named tool is installed.
+require_tools() {
+  local tool
+  for tool; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool missing"; exit 77; }
+  done
+}
+
+work=$(mktemp -d)
+app_pid=""
+xvfb_pid=""
+xvfb_cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+  fi
+  rm -rf "$work"
+}
+trap xvfb_cleanup EXIT
+
+fail() {
+  local log
+  echo "FAIL: $*"
+  if declare -F on_fail >/dev/null; then on_fail; fi
+  for log in "$work"/*.txt; do
+    [ -e "$log" ] && { echo "--- $log"; cat "$log"; }
+  done
+  exit 1
+}
+
+# start_xvfb [WIDTHxHEIGHTxDEPTH]: the server picks a free display itself and writes its
+# number to -displayfd once it accepts connections, so tests running side by side never
+# race for a number. -noreset: by default the server resets whenever its last client
+# leaves (the readiness probe, a program that ended), and a program connecting during
+# that reset is refused.
+start_xvfb() {
+  local screen=${1:-1024x768x24} number="" _
+  Xvfb -displayfd 3 -noreset -screen 0 "$screen" -nolisten tcp \
+    3>"$work/xvfb.display" >"$work/xvfb.txt" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    if [ "$(wc -l <"$work/xvfb.display")" -ge 1 ]; then
+      number=$(head -n 1 "$work/xvfb.display")
+      break
+    fi
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -n "$number" ] || fail "Xvfb did not start"
+  export DISPLAY=":$number"
+  for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && return 0; sleep 0.1; done
+  fail "Xvfb on $DISPLAY does not answer"
+}
