@@ -37,6 +37,10 @@ struct TailCase {
   std::vector<std::string> words;
 };
 
+void PrintTo(const TailCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class NextWordCases : public ::testing::TestWithParam<TailCase> {};
 
 TEST_P(NextWordCases, SplitsTheTail) {

@@ -75,6 +75,10 @@ struct OpenCase {
   int scrolled;     // rows the screen moved up
 };
 
+void PrintTo(const OpenCase& c, std::ostream* os) {
+  *os << "Row" << c.cursorRow << "Height" << int(c.height);
+}
+
 class OpenWindowGeometry : public ConsoleWindowsTest,
                            public ::testing::WithParamInterface<OpenCase> {};
 

@@ -175,6 +175,10 @@ struct FailureCase {
   std::string english;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 Bytes Truncated() {
   Bytes b = PlanarPcx(64, 16, Pixels(64, 16, 2), Palette());
   b.resize(b.size() - 10);

@@ -61,6 +61,10 @@ struct StatusCase {
   PcxStatus status;
 };
 
+void PrintTo(const StatusCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 Bytes Header(PcxHeader h) {
   return PcxHeaderBytes(h);
 }
@@ -233,6 +237,10 @@ struct ModeCase {
   pc::DisplayKind display;
   uint32_t rowBytes;
 };
+
+void PrintTo(const ModeCase& c, std::ostream* os) {
+  *os << c.width << 'x' << c.height;
+}
 
 class PcxModeChoice : public PcxReaderTest, public ::testing::WithParamInterface<ModeCase> {};
 

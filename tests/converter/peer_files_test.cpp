@@ -37,6 +37,10 @@ struct PeerCase {
   int width, height;
 };
 
+void PrintTo(const PeerCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 struct Rgb {
   uint8_t r, g, b;
   bool operator==(const Rgb&) const = default;
@@ -233,6 +237,10 @@ struct RefusalCase {
   std::string command;  // makes PIC.BIN in the folder
   std::string dutch;
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RefusedPeerFiles : public ::testing::TestWithParam<RefusalCase> {
  protected:

@@ -79,6 +79,10 @@ struct PeerSize {
   int width, height;
 };
 
+void PrintTo(const PeerSize& c, std::ostream* os) {
+  *os << c.width << 'x' << c.height;
+}
+
 class PeerPictures : public PeerReaderTest, public ::testing::WithParamInterface<PeerSize> {};
 
 TEST_P(PeerPictures, LoadWithTheirPixelsAndColours) {
@@ -119,6 +123,10 @@ struct PeerRefusal {
   std::string command;  // makes PEER.LBM
   LoadStatus status;
 };
+
+void PrintTo(const PeerRefusal& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PeerRefusals : public PeerReaderTest, public ::testing::WithParamInterface<PeerRefusal> {};
 

@@ -74,6 +74,10 @@ struct GoodFile {
   bool oddChunkBeforeBody;
 };
 
+void PrintTo(const GoodFile& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class GoodFiles : public ReaderTest, public ::testing::WithParamInterface<GoodFile> {};
 
 TEST_P(GoodFiles, LoadPictureAndColours) {
@@ -174,6 +178,10 @@ struct BadFile {
   LoadStatus status;
   std::function<std::vector<uint8_t>()> bytes;  // null: no file at all
 };
+
+void PrintTo(const BadFile& c, std::ostream* os) {
+  *os << c.name;
+}
 
 std::vector<uint8_t> Picture(BmhdFields fields, int bodyRows = -1) {
   int rows = bodyRows < 0 ? fields.height : bodyRows;

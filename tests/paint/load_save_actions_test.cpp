@@ -62,6 +62,10 @@ struct Refusal {
   const char* message;
 };
 
+void PrintTo(const Refusal& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class RefusedFiles : public ActionTest, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(RefusedFiles, ReasonInThePanelThenTheBrowserAgain) {

@@ -53,6 +53,10 @@ struct Refusal {
   std::string expected;
 };
 
+void PrintTo(const Refusal& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class StartupRefusal : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(StartupRefusal, PrintsItsMessagesAndTheBannerAndStaysInTextMode) {
@@ -132,6 +136,10 @@ struct Journey {
   const char* startDirectory;     // on C:, before the program starts
   const char* expectedDirectory;  // what DOS 47h answers for C: afterwards
 };
+
+void PrintTo(const Journey& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class StopRestores : public ::testing::TestWithParam<Journey> {};
 
