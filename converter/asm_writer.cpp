@@ -47,10 +47,14 @@ void AppendRow(pc::Machine& machine, OutputBuffer& buffer, const uint8_t* row, u
   AppendText(machine, buffer, "db ");
   const ByteTexts& texts = ByteTextTable();
   uint8_t* block = machine.memory.At(buffer.segment);
-  for (uint16_t c = 0; c < count && buffer.fill <= 0xFFFF - 8; ++c) {
-    std::memcpy(block + buffer.fill, texts[row[c]].data(), 4);
-    buffer.fill = uint16_t(buffer.fill + 4);
+  // The fill count stays in a local while the row is formatted: stores into the block
+  // could otherwise alias it and force a reload per byte.
+  uint16_t fill = buffer.fill;
+  for (uint16_t c = 0; c < count && fill <= 0xFFFF - 8; ++c) {
+    std::memcpy(block + fill, texts[row[c]].data(), 4);
+    fill = uint16_t(fill + 4);
   }
+  buffer.fill = fill;
   DropLastComma(buffer);
   AppendText(machine, buffer, kLineEnd);
 }
