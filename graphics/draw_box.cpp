@@ -40,4 +40,17 @@ void DrawBox(Graphics& g) {
   Edge(g, left, top, left, bottom, edgeColor);
 }
 
+void DrawBoxBetween(Graphics& g, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t fill,
+                    uint8_t line, uint8_t shade) {
+  ShapeParams& s = g.shape;
+  s.boxX1 = x1;
+  s.boxY1 = y1;
+  s.boxX2 = x2;
+  s.boxY2 = y2;
+  s.fillColor = fill;
+  s.lineColor = line;
+  s.shadeColor = shade;
+  DrawBox(g);
+}
+
 }  // namespace gfx

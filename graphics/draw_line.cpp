@@ -127,4 +127,14 @@ void DrawLine(Graphics& g) {
   DrawGeneral(out, s, dx, dy);
 }
 
+void DrawLineBetween(Graphics& g, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t color) {
+  ShapeParams& s = g.shape;
+  s.lineX1 = x1;
+  s.lineY1 = y1;
+  s.lineX2 = x2;
+  s.lineY2 = y2;
+  s.lineColor = color;
+  DrawLine(g);
+}
+
 }  // namespace gfx

@@ -32,6 +32,12 @@ void DrawLine(Graphics& g);
 // at lineX1 = lineX2 = left, lineY1 = top, lineY2 = bottom.
 void DrawBox(Graphics& g);
 
+// The usual way callers draw: fill the line or box fields of the block, then draw with
+// the raster operation the block holds.
+void DrawLineBetween(Graphics& g, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t color);
+void DrawBoxBetween(Graphics& g, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t fill,
+                    uint8_t line, uint8_t shade);
+
 // Colour index 0..15 of a pixel, read plane by plane through Read Map Select.
 uint8_t ReadPixel(Graphics& g, int16_t x, int16_t y);
 

@@ -31,14 +31,7 @@ constexpr uint8_t kGrey = 7, kWhite = 15, kBlack = 0;
 
 void Box(gfx::Graphics& g, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t fill,
          uint8_t line, uint8_t shade) {
-  g.shape.boxX1 = x1;
-  g.shape.boxY1 = y1;
-  g.shape.boxX2 = x2;
-  g.shape.boxY2 = y2;
-  g.shape.fillColor = fill;
-  g.shape.lineColor = line;
-  g.shape.shadeColor = shade;
-  gfx::DrawBox(g);
+  gfx::DrawBoxBetween(g, x1, y1, x2, y2, fill, line, shade);
 }
 
 void RaisedBox(gfx::Graphics& g, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
@@ -46,12 +39,7 @@ void RaisedBox(gfx::Graphics& g, int16_t x1, int16_t y1, int16_t x2, int16_t y2)
 }
 
 void Line(gfx::Graphics& g, Point from, Point to, uint8_t color) {
-  g.shape.lineX1 = from.x;
-  g.shape.lineY1 = from.y;
-  g.shape.lineX2 = to.x;
-  g.shape.lineY2 = to.y;
-  g.shape.lineColor = color;
-  gfx::DrawLine(g);
+  gfx::DrawLineBetween(g, from.x, from.y, to.x, to.y, color);
 }
 
 void DrawArrow(gfx::Graphics& g, const ArrowGlyph& arrow) {

@@ -30,12 +30,8 @@ void ShowTitleFace(PaintState& state) {
   ui::ShowPointer(state.input);
   state.editor.currentTool = ToolId::Line;
   ui::HidePointer(state.input);
-  g.shape.boxX1 = kDrawingLeft;
-  g.shape.boxY1 = kDrawingTop;
-  g.shape.boxX2 = kDrawingRight;
-  g.shape.boxY2 = kDrawingBottom;
-  g.shape.fillColor = g.shape.lineColor = g.shape.shadeColor = kBackdropColor;
-  gfx::DrawBox(g);
+  gfx::DrawBoxBetween(g, kDrawingLeft, kDrawingTop, kDrawingRight, kDrawingBottom,
+                      kBackdropColor, kBackdropColor, kBackdropColor);
   gfx::DrawPicture(g, artwork::titlePicture);
   ui::ShowPointer(state.input);
   ui::SelectHitTable(state.input, state.hits.menuButtons);

@@ -22,26 +22,12 @@ struct Point {
 using ShapeDrawer = void (*)(gfx::Graphics& g, Point a, Point p, uint8_t color);
 
 void StraightLine(gfx::Graphics& g, Point from, Point to, uint8_t color) {
-  gfx::ShapeParams& s = g.shape;
-  s.lineX1 = from.x;
-  s.lineY1 = from.y;
-  s.lineX2 = to.x;
-  s.lineY2 = to.y;
-  s.lineColor = color;
-  gfx::DrawLine(g);
+  gfx::DrawLineBetween(g, from.x, from.y, to.x, to.y, color);
 }
 
 // Interior and both edge colours alike: a solid rectangle including its border.
 void SolidBox(gfx::Graphics& g, Point a, Point p, uint8_t color) {
-  gfx::ShapeParams& s = g.shape;
-  s.boxX1 = a.x;
-  s.boxY1 = a.y;
-  s.boxX2 = p.x;
-  s.boxY2 = p.y;
-  s.fillColor = color;
-  s.lineColor = color;
-  s.shadeColor = color;
-  gfx::DrawBox(g);
+  gfx::DrawBoxBetween(g, a.x, a.y, p.x, p.y, color, color, color);
 }
 
 // Top, left, bottom, right. Under XOR each corner is covered twice and stays as it was.

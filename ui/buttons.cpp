@@ -26,12 +26,7 @@ void HitTest(Input& in) {
 namespace {
 
 void Edge(gfx::Graphics& g, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t color) {
-  g.shape.lineX1 = x1;
-  g.shape.lineY1 = y1;
-  g.shape.lineX2 = x2;
-  g.shape.lineY2 = y2;
-  g.shape.lineColor = color;
-  gfx::DrawLine(g);
+  gfx::DrawLineBetween(g, x1, y1, x2, y2, color);
 }
 
 // Top and left edges in `light`, bottom and right in `dark`, exactly on the border.

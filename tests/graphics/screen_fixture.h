@@ -55,26 +55,14 @@ class ScreenTest : public ::testing::Test {
   }
 
   void Line(int x1, int y1, int x2, int y2, uint8_t color, uint8_t rasterOp = kReplace) {
-    g.shape.lineX1 = int16_t(x1);
-    g.shape.lineY1 = int16_t(y1);
-    g.shape.lineX2 = int16_t(x2);
-    g.shape.lineY2 = int16_t(y2);
-    g.shape.lineColor = color;
     g.shape.rasterOp = rasterOp;
-    DrawLine(g);
+    DrawLineBetween(g, int16_t(x1), int16_t(y1), int16_t(x2), int16_t(y2), color);
   }
 
   void Box(int x1, int y1, int x2, int y2, uint8_t line, uint8_t fill, uint8_t shade,
            uint8_t rasterOp = kReplace) {
-    g.shape.boxX1 = int16_t(x1);
-    g.shape.boxY1 = int16_t(y1);
-    g.shape.boxX2 = int16_t(x2);
-    g.shape.boxY2 = int16_t(y2);
-    g.shape.lineColor = line;
-    g.shape.fillColor = fill;
-    g.shape.shadeColor = shade;
     g.shape.rasterOp = rasterOp;
-    DrawBox(g);
+    DrawBoxBetween(g, int16_t(x1), int16_t(y1), int16_t(x2), int16_t(y2), fill, line, shade);
   }
 
  private:
