@@ -30,8 +30,8 @@ void ShowTitleFace(PaintState& state) {
   ui::ShowPointer(state.input);
   state.editor.currentTool = ToolId::Line;
   ui::HidePointer(state.input);
-  gfx::DrawBoxBetween(g, kDrawingLeft, kDrawingTop, kDrawingRight, kDrawingBottom,
-                      kBackdropColor, kBackdropColor, kBackdropColor);
+  gfx::DrawBoxBetween(g, kDrawingLeft, kDrawingTop, kDrawingRight, kDrawingBottom, kBackdropColor,
+                      kBackdropColor, kBackdropColor);
   gfx::DrawPicture(g, artwork::titlePicture);
   ui::ShowPointer(state.input);
   ui::SelectHitTable(state.input, state.hits.menuButtons);
