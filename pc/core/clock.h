@@ -19,7 +19,11 @@ class Clock {
   uint64_t now_ = 0;
 };
 
-constexpr uint64_t Microseconds(uint64_t us) { return us * 1000; }
-constexpr uint64_t Milliseconds(uint64_t ms) { return ms * 1000000; }
+constexpr uint64_t Microseconds(uint64_t us) {
+  return us * 1000;
+}
+constexpr uint64_t Milliseconds(uint64_t ms) {
+  return ms * 1000000;
+}
 
 }  // namespace pc

@@ -10,12 +10,12 @@
 
 namespace pc::cost {
 
-constexpr uint64_t kVideoWrite = 700;        // one byte written to A000h
-constexpr uint64_t kVideoRead = 700;         // one byte read from A000h (loads the latches)
-constexpr uint64_t kPortWrite = 300;         // an OUT to a VGA register
-constexpr uint64_t kPortRead = 300;          // an IN from a VGA register
-constexpr uint64_t kMemoryByte = 100;        // a byte moved in conventional memory (MOVSB)
-constexpr uint64_t kTextWrite = 600;         // one byte written to text memory
+constexpr uint64_t kVideoWrite = 700;  // one byte written to A000h
+constexpr uint64_t kVideoRead = 700;   // one byte read from A000h (loads the latches)
+constexpr uint64_t kPortWrite = 300;   // an OUT to a VGA register
+constexpr uint64_t kPortRead = 300;    // an IN from a VGA register
+constexpr uint64_t kMemoryByte = 100;  // a byte moved in conventional memory (MOVSB)
+constexpr uint64_t kTextWrite = 600;   // one byte written to text memory
 constexpr uint64_t kBiosCall = Microseconds(20);
 constexpr uint64_t kBiosWriteChar = Microseconds(150);  // glyph drawn in graphics mode
 constexpr uint64_t kModeSet = Milliseconds(30);

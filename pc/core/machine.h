@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "pc/keyboard/keyboard_bios.h"
 #include "pc/bios/video_bios.h"
 #include "pc/core/clock.h"
 #include "pc/core/host.h"
 #include "pc/core/memory.h"
 #include "pc/dos/dos.h"
+#include "pc/keyboard/keyboard_bios.h"
 #include "pc/mouse/mouse_driver.h"
 #include "pc/vga/vga.h"
 
@@ -20,8 +20,8 @@ namespace pc {
 struct MachineSettings {
   AdapterKind adapter = AdapterKind::Vga;
   bool mouseInstalled = true;
-  int floppyDrives = 2;          // 0..4, in the BIOS equipment word
-  bool monochromeText = false;   // equipment word bits 4-5 = 11b, text memory at B000h
+  int floppyDrives = 2;         // 0..4, in the BIOS equipment word
+  bool monochromeText = false;  // equipment word bits 4-5 = 11b, text memory at B000h
   // Memory: the program's PSP sits at pspSegment and DOS's memory ends at topSegment;
   // everything between belongs to the program's own block at start (as DOS gives an
   // .EXE), about 600 KiB by default.

@@ -22,7 +22,9 @@ void ComposeFrame(const Vga& vga, ScreenImage& image);
 ScreenImage ComposeFrame(const Vga& vga);
 
 // 6-bit DAC intensity to 8 bits (0 -> 0, 63 -> 255).
-constexpr uint8_t Widen6(uint8_t v) { return uint8_t((v << 2) | (v >> 4)); }
+constexpr uint8_t Widen6(uint8_t v) {
+  return uint8_t((v << 2) | (v >> 4));
+}
 
 // Writes an image as PNG (libpng). Returns false with a message on failure.
 bool WritePng(const ScreenImage& image, const std::string& path, std::string* error = nullptr);

@@ -37,7 +37,9 @@ class ScratchDrive {
     settings.drives.push_back(c);
     return settings;
   }
-  std::unique_ptr<pc::Machine> NewMachine() const { return std::make_unique<pc::Machine>(Settings()); }
+  std::unique_ptr<pc::Machine> NewMachine() const {
+    return std::make_unique<pc::Machine>(Settings());
+  }
 
   std::filesystem::path folder;
 };
