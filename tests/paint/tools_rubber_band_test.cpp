@@ -95,11 +95,10 @@ TEST_P(RubberBand, BothDirectionsGiveTheSamePixels) {
       // A sloped line: one pixel per column or row, both ends included, nothing outside
       // the rectangle of its end points.
       const PixelSet changed = Changed(blank, forward[i]);
-      const PixelSet bounds = RectPixels(c.a, c.p);
       EXPECT_EQ(changed.size(),
                 size_t(std::max(std::abs(c.p.x - c.a.x), std::abs(c.p.y - c.a.y)) + 1));
       EXPECT_TRUE(changed.count({c.a.x, c.a.y}) && changed.count({c.p.x, c.p.y}));
-      for (const Pixel& px : changed) EXPECT_TRUE(bounds.count(px));
+      for (const Pixel& px : changed) EXPECT_TRUE(InRect(c.a, c.p, px));
     }
   }
   EXPECT_EQ(end, blank);
@@ -139,8 +138,7 @@ TEST_P(RubberBand, TheRubberBandIsXorFifteenAndLeavesNoTrace) {
     default: {
       // Rows and columns that the box fill and its edges both cover show unchanged; the
       // inside is flipped, and nothing of the earlier rubber band at (230, 130) is left.
-      const PixelSet bounds = RectPixels(a, m);
-      for (const Pixel& px : changed) EXPECT_TRUE(bounds.count(px)) << px.first << "," << px.second;
+      for (const Pixel& px : changed) EXPECT_TRUE(InRect(a, m, px)) << px.first << "," << px.second;
       EXPECT_TRUE(changed.count({240, 140}) && changed.count({270, 170}));
       EXPECT_GT(changed.size(), size_t(79 * 79 / 2));
     }
@@ -163,8 +161,7 @@ TEST_P(RubberBand, TheShapeEndsWhereTheReleaseWasSeen) {
   // Before the release the rubber band reached m and no further.
   const PixelSet band = Changed(before, middle);
   EXPECT_FALSE(band.empty());
-  for (const Pixel& px : band)
-    EXPECT_TRUE(RectPixels(a, m).count(px)) << px.first << "," << px.second;
+  for (const Pixel& px : band) EXPECT_TRUE(InRect(a, m, px)) << px.first << "," << px.second;
   EXPECT_TRUE(OnlyShapeAdded(before, after, Shape(a, p), kColor));
 }
 
@@ -207,7 +204,7 @@ TEST_P(RubberBand, ThePointerIsConfinedWhileDragging) {
   if (GetParam().tool == ToolId::Line) {
     const PixelSet changed = Changed(before, after);
     EXPECT_TRUE(changed.count({a.x, a.y}) && changed.count({corner.x, corner.y}));
-    for (const Pixel& px : changed) EXPECT_TRUE(RectPixels(a, corner).count(px));
+    for (const Pixel& px : changed) EXPECT_TRUE(InRect(a, corner, px));
   } else {
     EXPECT_TRUE(OnlyShapeAdded(before, after, Shape(a, corner), kColor));
   }

@@ -59,6 +59,12 @@ inline PixelSet RectPixels(Spot a, Spot b) {
   return set;
 }
 
+// Whether px lies in the rectangle with corners a and b, edges included.
+inline bool InRect(Spot a, Spot b, Pixel px) {
+  return std::min(a.x, b.x) <= px.first && px.first <= std::max(a.x, b.x) &&
+         std::min(a.y, b.y) <= px.second && px.second <= std::max(a.y, b.y);
+}
+
 inline PixelSet OutlinePixels(Spot a, Spot b) {
   PixelSet set;
   for (const PixelSet& side : {LinePixels(a, {b.x, a.y}), LinePixels(a, {a.x, b.y}),
