@@ -41,7 +41,7 @@ void BM_DosWriteLines(benchmark::State& state) {
     for (int i = 0; i < kLines; ++i) machine->dos.Write(created.value, line.data(), kLineBytes);
     machine->dos.Close(created.value);
   }
-  if (fs::file_size(drive.folder / "OUT.ASM") != uint64_t(kLines) * kLineBytes) {
+  if (fs::file_size(drive / "OUT.ASM") != uint64_t(kLines) * kLineBytes) {
     state.SkipWithError("the file is not whole");
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * kLines * kLineBytes);

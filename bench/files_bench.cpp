@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 // Mode 12h, drive C: on a folder of its own, the four plane buffers from DOS.
 struct Bench {
-  Bench() : drive("files_bench"), folder(drive.folder), machine(drive.NewMachine()) {
+  Bench() : drive("files_bench"), folder(drive.path()), machine(drive.NewMachine()) {
     machine->video.SetMode(0x12);
     machine->dos.Resize(machine->dos.PspSegment(), 4500);
     for (int entry = 0; entry < 4; ++entry) {

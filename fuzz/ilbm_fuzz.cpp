@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Harness {
-  Harness() : drive("ilbm_fuzz"), folder(drive.folder), machine(drive.NewMachine()) {
+  Harness() : drive("ilbm_fuzz"), folder(drive.path()), machine(drive.NewMachine()) {
     machine->video.SetMode(0x12);
     machine->dos.Resize(machine->dos.PspSegment(), 4500);
     for (int entry = 0; entry < 4; ++entry) {

@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Harness {
-  Harness() : drive("pcx_fuzz"), folder(drive.folder), machine(drive.NewMachine()) {
+  Harness() : drive("pcx_fuzz"), folder(drive.path()), machine(drive.NewMachine()) {
     machine->dos.Resize(machine->dos.PspSegment(), 0x7D0);
   }
   uint16_t LargestFree() { return machine->dos.Allocate(0xFFFF).largest; }

@@ -11,7 +11,7 @@ namespace conv {
 namespace {
 
 using convtest::ReadText;
-using convtest::ScratchFolder;
+using pvtest::ScratchDrive;
 
 TEST(FormatNumbers, DecimalWithoutAndBytesWithLeadingZeros) {
   char out[8];
@@ -58,7 +58,7 @@ class AsmWriterTest : public ::testing::Test {
     return ReadText(folder / "OUT.ASM");
   }
 
-  ScratchFolder folder;
+  ScratchDrive folder;
   std::optional<uint64_t> limit;
   std::unique_ptr<pc::Machine> machine;
   OutputBuffer buffer;

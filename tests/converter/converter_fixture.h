@@ -1,7 +1,7 @@
 #pragma once
-// Shared pieces of the converter's tests: a scratch folder mounted as a drive, a run of
-// the whole program on a fresh machine, the text screen as strings, a small PCX encoder
-// for hand-made files, and a parser for the assembler source the converter writes.
+// Shared pieces of the converter's tests: a run of the whole program on a fresh machine,
+// the text screen as strings, a small PCX encoder for hand-made files, and a parser for
+// the assembler source the converter writes.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -17,30 +17,13 @@
 #include "converter/driver.h"
 #include "pc/core/exits.h"
 #include "pc/core/machine.h"
+#include "tests/support/scratch_drive.h"
 
 namespace convtest {
 
 namespace fs = std::filesystem;
 
 using Bytes = std::vector<uint8_t>;
-
-// A fresh folder under the system's temporary directory, removed afterwards.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "morvane-test-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~ScratchFolder() {
-    std::error_code error;
-    fs::remove_all(path_, error);
-  }
-  const fs::path& path() const { return path_; }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  fs::path path_;
-};
 
 inline void WriteFile(const fs::path& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary);
@@ -79,10 +62,7 @@ inline Run RunMorvane(const fs::path& folder, const std::vector<std::string>& wo
                       pc::MachineSettings settings = {},
                       std::vector<pc::DriveMount> extraDrives = {}) {
   settings.arguments = words;
-  pc::DriveMount c;
-  c.letter = 'C';
-  c.folder = folder;
-  settings.drives.push_back(c);
+  settings.drives.push_back(pvtest::Mount('C', folder));
   for (const pc::DriveMount& d : extraDrives) settings.drives.push_back(d);
   Run run;
   run.machine = std::make_unique<pc::Machine>(settings);

@@ -18,10 +18,10 @@ using convtest::PcxHeaderBytes;
 using convtest::PlanarPcx;
 using convtest::ReadText;
 using convtest::RunMorvane;
-using convtest::ScratchFolder;
 using convtest::TextAttribute;
 using convtest::TextRow;
 using convtest::WriteFile;
+using pvtest::ScratchDrive;
 namespace fs = std::filesystem;
 
 // The text at (row, column) of the screen is `text`.
@@ -67,7 +67,7 @@ class DriverTest : public ::testing::Test {
     words.insert(words.end(), extra.begin(), extra.end());
     return RunMorvane(folder.path(), words, settings, drives);
   }
-  ScratchFolder folder;
+  ScratchDrive folder;
 };
 
 // --- the usage window ---------------------------------------------------------------------
@@ -270,7 +270,7 @@ TEST_F(DriverTest, OutputInAMissingFolderCannotBeCreated) {
 }
 
 TEST_F(DriverTest, FullDiskRemovesTheCutFileAndSaysSo) {
-  ScratchFolder out;
+  ScratchDrive out;
   pc::DriveMount d;
   d.letter = 'D';
   d.folder = out.path();

@@ -16,8 +16,8 @@ using convtest::IndexedPcx;
 using convtest::PcxHeader;
 using convtest::PcxHeaderBytes;
 using convtest::PlanarPcx;
-using convtest::ScratchFolder;
 using convtest::WriteFile;
+using pvtest::ScratchDrive;
 
 std::array<uint8_t, 48> TestPalette() {
   std::array<uint8_t, 48> p{};
@@ -50,7 +50,7 @@ class PcxReaderTest : public ::testing::Test {
   }
   uint16_t LargestFree() { return machine->dos.Allocate(0xFFFF).largest; }
 
-  ScratchFolder folder;
+  ScratchDrive folder;
   std::unique_ptr<pc::Machine> machine;
   PcxReader reader;
 };

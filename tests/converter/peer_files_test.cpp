@@ -19,7 +19,7 @@ using convtest::ParseAsm;
 using convtest::ReadFile;
 using convtest::ReadText;
 using convtest::RunMorvane;
-using convtest::ScratchFolder;
+using pvtest::ScratchDrive;
 
 bool ToolsPresent() {
   return std::system(
@@ -121,7 +121,7 @@ class PeerFiles : public ::testing::TestWithParam<PeerCase> {
     ASSERT_EQ(std::system(("cd '" + folder.path().string() + "' && " + command).c_str()), 0)
         << command;
   }
-  ScratchFolder folder;
+  ScratchDrive folder;
 };
 
 TEST_P(PeerFiles, ConvertToThePlanesNetpbmDecodes) {
@@ -247,7 +247,7 @@ class RefusedPeerFiles : public ::testing::TestWithParam<RefusalCase> {
   void SetUp() override {
     if (!ToolsPresent()) GTEST_SKIP() << "netpbm or ImageMagick missing";
   }
-  ScratchFolder folder;
+  ScratchDrive folder;
 };
 
 TEST_P(RefusedPeerFiles, EndWithTheirMessage) {

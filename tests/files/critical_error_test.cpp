@@ -67,7 +67,7 @@ pc::MachineSettings Drives(std::initializer_list<pc::DriveMount> mounts) {
 }
 
 TEST(StartupHandler, NamesTheDriveAndWaitsForAKey) {
-  TempFolder c, d;
+  ScratchDrive c, d;
   pc::DriveMount driveC = Mount('C', c.path()), driveD = Mount('D', d.path());
   driveD.ready = false;
   pc::Machine machine(Drives({driveC, driveD}));
@@ -92,7 +92,7 @@ TEST(StartupHandler, NamesTheDriveAndWaitsForAKey) {
 }
 
 TEST(CountDrives, StopsAtTheFirstDriveWithoutParameterBlock) {
-  TempFolder folder;
+  ScratchDrive folder;
   pc::DriveMount c = Mount('C', folder.path()), d = Mount('D', folder.path()),
                  e = Mount('E', folder.path()), f = Mount('F', folder.path());
   e.network = true;

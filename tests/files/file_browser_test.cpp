@@ -235,7 +235,7 @@ class OneFloppyTest : public BrowserTest {
 };
 
 TEST_F(OneFloppyTest, DriveBSelectsA) {
-  TempFolder diskette;
+  ScratchDrive diskette;
   Touch(diskette.path() / "FLOPPY.LBM");
   pc::DriveMount a;
   a.letter = 'A';

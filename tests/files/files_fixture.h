@@ -1,9 +1,8 @@
 #pragma once
-// A machine in mode 12h with drive C: on a fresh temporary folder, the paint program's
+// A machine in mode 12h with drive C: on a scratch folder, the paint program's
 // four plane buffers taken from DOS, and helpers to make ILBM files byte by byte and to
 // read back what a load left in the buffers and the DAC.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdint>
@@ -18,37 +17,14 @@
 #include "files/ilbm_reader.h"
 #include "graphics/context.h"
 #include "pc/core/machine.h"
+#include "tests/support/scratch_drive.h"
 
 namespace files::testing {
 
 namespace fs = std::filesystem;
 
-// A folder under the system's temporary folder, removed with the object.
-class TempFolder {
- public:
-  TempFolder() {
-    static int serial = 0;
-    path_ = fs::temp_directory_path() /
-            ("pv_files_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-inline pc::DriveMount Mount(char letter, const fs::path& folder) {
-  pc::DriveMount mount;
-  mount.letter = letter;
-  mount.folder = folder;
-  return mount;
-}
+using pvtest::Mount;
+using pvtest::ScratchDrive;
 
 inline void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary);
@@ -163,12 +139,7 @@ class MachineTest : public ::testing::Test {
   explicit MachineTest(uint16_t rows = 480, pc::MachineSettings settings = {}) : rows_(rows) {
     bool hasC = false;
     for (const pc::DriveMount& mount : settings.drives) hasC = hasC || mount.letter == 'C';
-    if (!hasC) {
-      pc::DriveMount drive;
-      drive.letter = 'C';
-      drive.folder = folder_.path();
-      settings.drives.push_back(drive);
-    }
+    if (!hasC) settings.drives.push_back(folder_.Mount('C'));
     machine_ = std::make_unique<pc::Machine>(settings);
     machine_->video.SetMode(0x12);
     // DOS gives a program all memory at start; keep 72,000 bytes as the paint program does.
@@ -227,7 +198,7 @@ class MachineTest : public ::testing::Test {
     return LoadIlbm(*machine_, target_, name.c_str(), clear);
   }
 
-  TempFolder folder_;
+  ScratchDrive folder_;
   std::unique_ptr<pc::Machine> machine_;
   uint16_t rows_;
   gfx::PlaneTable table_{};

@@ -44,7 +44,7 @@ class SaveTest : public DialogTest {
     EXPECT_EQ(bytes.back(), Plane(3)[38399]);
   }
 
-  TempFolder drive_;
+  ScratchDrive drive_;
 };
 
 TEST_F(SaveTest, ReplacesAnExistingFileWithoutAsking) {

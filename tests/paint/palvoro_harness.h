@@ -4,24 +4,33 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "paint/palvoro.h"
 #include "pc/core/machine.h"
 #include "pc/hosts/script_host.h"
+#include "tests/support/scratch_drive.h"
 
 namespace paint::testing {
 
-// Forwards the poll to the script and records the console text (code page 437 bytes).
+// Forwards the polls to the script, recording on the way the console text (code page 437
+// bytes) and, while `counting`, the polls with the clock at the first and the last one.
 class RecordingHost final : public pc::Host {
  public:
   explicit RecordingHost(pc::ScriptHost& script) : script_(script) {}
-  void Sync(pc::Machine& machine) override { script_.Sync(machine); }
+  void Sync(pc::Machine& machine) override {
+    if (counting) {
+      if (polls++ == 0) firstPollAt = machine.clock.Now();
+      lastPollAt = machine.clock.Now();
+    }
+    script_.Sync(machine);
+  }
   void Bell(pc::Machine& machine) override { script_.Bell(machine); }
   void ConsoleText(pc::Machine&, uint8_t ch) override { console.push_back(char(ch)); }
   std::string console;
+  bool counting = false;
+  uint64_t polls = 0, firstPollAt = 0, lastPollAt = 0;
 
  private:
   pc::ScriptHost& script_;
@@ -43,14 +52,6 @@ inline PalvoroRun RunPalvoroScripted(pc::Machine& machine, pc::ScriptHost& scrip
   return run;
 }
 
-// A drive on a host folder, read-write and ready.
-inline pc::DriveMount Mount(char letter, const std::filesystem::path& folder) {
-  pc::DriveMount mount;
-  mount.letter = letter;
-  mount.folder = folder;
-  return mount;
-}
-
 // Where things are on the screen.
 struct Spot {
   int x, y;
@@ -65,18 +66,11 @@ constexpr Spot PaletteButton(int color) {
 constexpr Spot kToolSpots[] = {{20, 415}, {20, 378}, {20, 341}, {20, 304},  {20, 266},
                                {48, 8},   {48, 416}, {48, 432}, {631, 432}, {20, 17}};
 
-// A fresh machine with C: on an empty folder of its own, a script to fill, and views of
+// A fresh machine with C: on a scratch folder of its own, a script to fill, and views of
 // the screen and of the picture in the plane buffers.
 class PalvoroScenario : public ::testing::Test {
  protected:
-  PalvoroScenario() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = std::filesystem::path(::testing::TempDir()) /
-              (std::string("palvoro_") + info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    settings.drives.push_back(Mount('C', folder_));
-  }
+  PalvoroScenario() { settings.drives.push_back(drive_.Mount('C')); }
 
   PalvoroRun Run() {
     machine = std::make_unique<pc::Machine>(settings);
@@ -102,7 +96,7 @@ class PalvoroScenario : public ::testing::Test {
   pc::ScriptHost script;
 
  private:
-  std::filesystem::path folder_;
+  pvtest::ScratchDrive drive_{"palvoro"};
 };
 
 }  // namespace paint::testing

@@ -14,7 +14,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using paint::testing::Mount;
 
 constexpr const char kOk[] = "OK! Voldoende knoventioneel geheugen!!!\n\r";
 constexpr const char kMemory[] =
@@ -40,13 +39,6 @@ std::string Banner() {
   return banner + tail;
 }
 
-fs::path FreshFolder(const std::string& name) {
-  fs::path folder = fs::path(::testing::TempDir()) / ("palvoro_" + name);
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  return folder;
-}
-
 struct Refusal {
   const char* name;
   std::function<void(pc::MachineSettings&)> setUp;
@@ -60,8 +52,9 @@ void PrintTo(const Refusal& c, std::ostream* os) {
 class StartupRefusal : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(StartupRefusal, PrintsItsMessagesAndTheBannerAndStaysInTextMode) {
+  const pvtest::ScratchDrive c;
   pc::MachineSettings settings;
-  settings.drives.push_back(Mount('C', FreshFolder(GetParam().name)));
+  settings.drives.push_back(c.Mount('C'));
   GetParam().setUp(settings);
   pc::Machine machine(settings);
   const pc::FarPointer vectorBefore = machine.dos.GetVector(0x24);
@@ -92,8 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 TEST(Startup, ExactlyEnoughMemoryOpensTheTitleMenu) {
+  const pvtest::ScratchDrive c;
   pc::MachineSettings settings;
-  settings.drives.push_back(Mount('C', FreshFolder("exact")));
+  settings.drives.push_back(c.Mount('C'));
   settings.topSegment = kExactFit;
   pc::Machine machine(settings);
   pc::ScriptHost script;
@@ -108,9 +102,10 @@ TEST(Startup, ExactlyEnoughMemoryOpensTheTitleMenu) {
 // A drive that is not ready while the drives are counted is reported in text mode by the
 // start-up handler, which waits for a key; then the program goes on to the title menu.
 TEST(Startup, ADriveNotReadyDuringTheCountWaitsForAKeyInTextMode) {
+  const pvtest::ScratchDrive c, notReady;
   pc::MachineSettings settings;
-  settings.drives.push_back(Mount('C', FreshFolder("notready_c")));
-  pc::DriveMount d = Mount('D', FreshFolder("notready_d"));
+  settings.drives.push_back(c.Mount('C'));
+  pc::DriveMount d = notReady.Mount('D');
   d.ready = false;
   settings.drives.push_back(d);
   pc::Machine machine(settings);
@@ -144,13 +139,12 @@ void PrintTo(const Journey& c, std::ostream* os) {
 class StopRestores : public ::testing::TestWithParam<Journey> {};
 
 TEST_P(StopRestores, DriveDirectoryAndCriticalErrorVector) {
-  const fs::path c = FreshFolder(std::string("c_") + GetParam().name);
-  const fs::path d = FreshFolder(std::string("d_") + GetParam().name);
+  const pvtest::ScratchDrive c, d;
   fs::create_directories(c / "WORK" / "DEEP");
   fs::create_directories(d / "PICS");
   pc::MachineSettings settings;
-  settings.drives.push_back(Mount('C', c));
-  settings.drives.push_back(Mount('D', d));
+  settings.drives.push_back(c.Mount('C'));
+  settings.drives.push_back(d.Mount('D'));
   pc::Machine machine(settings);
   const pc::FarPointer vectorBefore = machine.dos.GetVector(0x24);
   bool handlerInstalled = false;

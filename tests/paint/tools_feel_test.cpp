@@ -16,26 +16,6 @@ using namespace paint::testing;
 
 constexpr double kNsPerSecond = 1e9;
 
-// Forwards to the script and counts the input polls, with the clock at the first and
-// the last one of a window that a test opens and closes.
-class PollCounter final : public pc::Host {
- public:
-  explicit PollCounter(pc::ScriptHost& script) : script_(script) {}
-  void Sync(pc::Machine& machine) override {
-    if (counting) {
-      if (polls++ == 0) firstAt = machine.clock.Now();
-      lastAt = machine.clock.Now();
-    }
-    script_.Sync(machine);
-  }
-  void Bell(pc::Machine& machine) override { script_.Bell(machine); }
-  bool counting = false;
-  uint64_t polls = 0, firstAt = 0, lastAt = 0;
-
- private:
-  pc::ScriptHost& script_;
-};
-
 class Feel : public ToolScenario {
  protected:
   void Report(const char* key, double value) {
@@ -44,21 +24,23 @@ class Feel : public ToolScenario {
   }
 };
 
-// Steps taken by a press of each length on ScrollDown from row 0.
+// Steps taken by a press of each length on ScrollDown from row 0: every press that ends
+// before the second step is due moves one step.
 TEST_F(Feel, AShortPressOnAnArrowMovesOneStep) {
-  const uint64_t holds[] = {50, 100, 150, 200, 250};
-  for (uint64_t hold : holds) {
+  struct Press {
+    uint64_t holdMs;
+    int steps;
+  } const presses[] = {{50, 1}, {100, 1}, {150, 1}, {200, 1}, {250, 1}};
+  for (const Press& press : presses) {
     script = pc::ScriptHost();
     OpenEditorOnViewPattern();
     const Spot at = kToolSpots[int(ToolId::ScrollDown)];
-    script.MoveTo(at.x, at.y).Press().Wait(hold).Release().Wait(500);
+    script.MoveTo(at.x, at.y).Press().Wait(press.holdMs).Release().Wait(500);
     View view{};
     script.Check([&](pc::Machine& m) { view = ReadView(m); });
     Run();
-    Report(("steps_after_press_ms_" + std::to_string(hold)).c_str(), view.row / 8.0);
-    if (hold <= 150) {
-      EXPECT_EQ(view.row, 8) << "held " << hold << " ms";
-    }
+    Report(("steps_after_press_ms_" + std::to_string(press.holdMs)).c_str(), view.row / 8.0);
+    EXPECT_EQ(view.row, 8 * press.steps) << "held " << press.holdMs << " ms";
   }
 }
 
@@ -84,6 +66,9 @@ TEST_F(Feel, AHeldArrowMovesAboutEightStepsASecond) {
   const double rate = 6.0 / (double(stepAt.back() - stepAt.front()) / kNsPerSecond);
   Report("first_step_after_s", first);
   Report("held_steps_per_second", rate);
+  // Not sooner than one redraw of the drawing area, and soon enough to feel like an answer.
+  EXPECT_GE(first, 0.1);
+  EXPECT_LE(first, 0.5);
   EXPECT_GE(rate, 6.0);
   EXPECT_LE(rate, 11.0);
 }
@@ -93,7 +78,7 @@ TEST_F(Feel, AHeldArrowMovesAboutEightStepsASecond) {
 TEST_F(Feel, ThePenSamplesThePointerOften) {
   OpenBlankEditor();
   ChooseTool(ToolId::Freehand);
-  PollCounter counter(script);
+  RecordingHost counter(script);
   script.Check([&](pc::Machine&) { counter.counting = true; });
   script.Drag(100, 100, 500, 300, 1000, 1000);
   script.Check([&](pc::Machine&) { counter.counting = false; });
@@ -107,11 +92,14 @@ TEST_F(Feel, ThePenSamplesThePointerOften) {
     paint::RunPalvoro(m);
   });
   ASSERT_EQ(end, 0);  // the stroke was drawn, in colour 0
-  ASSERT_GT(counter.lastAt, counter.firstAt);
-  const double seconds = double(counter.lastAt - counter.firstAt) / kNsPerSecond;
+  ASSERT_GT(counter.lastPollAt, counter.firstPollAt);
+  const double seconds = double(counter.lastPollAt - counter.firstPollAt) / kNsPerSecond;
   const double passes = double(counter.polls) / 4.0 / seconds;
   Report("stroke_seconds", seconds);
   Report("pen_passes_per_second", passes);
+  // The polls counted are those of the one-second stroke, and no others.
+  EXPECT_GE(seconds, 0.99);
+  EXPECT_LE(seconds, 1.1);
   EXPECT_GT(passes, 60.0);  // more than one sample per displayed frame
 }
 

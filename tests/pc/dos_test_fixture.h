@@ -1,8 +1,7 @@
 #pragma once
-// Shared by the DOS tests: real folders under /tmp mounted as drives, a machine built
+// Shared by the DOS tests: real folders in a scratch folder mounted as drives, a machine built
 // over them, and a critical-error handler that records its calls.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "pc/core/machine.h"
+#include "tests/support/scratch_drive.h"
 
 namespace pc::dostest {
 
@@ -19,23 +19,10 @@ namespace fs = std::filesystem;
 
 class DosFixture : public ::testing::Test {
  protected:
-  DosFixture() {
-    char pattern[] = "/tmp/dos_test_XXXXXX";
-    root = mkdtemp(pattern);
-    cFolder = root / "c";
-    fs::create_directories(cFolder);
-  }
-  ~DosFixture() override {
-    std::error_code error;
-    fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, error);
-    fs::remove_all(root, error);
-  }
+  DosFixture() { fs::create_directories(cFolder); }
 
   static DriveMount MountOf(char letter, const fs::path& folder) {
-    DriveMount mount;
-    mount.letter = letter;
-    mount.folder = folder;
-    return mount;
+    return pvtest::Mount(letter, folder);
   }
 
   // Builds the machine; by default C: is cFolder.
@@ -71,7 +58,8 @@ class DosFixture : public ::testing::Test {
     dos().SetVector(0x24, address);
   }
 
-  fs::path root, cFolder;
+  pvtest::ScratchDrive scratch{"dos_test"};
+  const fs::path root = scratch.path(), cFolder = root / "c";
   MachineSettings settings;
   std::unique_ptr<Machine> machine;
   std::vector<CriticalErrorInfo> calls;

@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_drive.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 struct HostOptionsTest : ::testing::Test {
-  fs::path folder = fs::temp_directory_path() / ("pv_host_options_" + std::to_string(::getpid()));
-  void SetUp() override { fs::create_directories(folder); }
-  void TearDown() override { fs::remove_all(folder); }
+  pvtest::ScratchDrive scratch{"host_options"};
+  const fs::path folder = scratch.path();
 };
 
 TEST_F(HostOptionsTest, AcceptedCommandLines) {

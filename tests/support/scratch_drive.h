@@ -1,47 +1,73 @@
 #pragma once
-// A machine whose drive C: is a fresh folder of its own (in /dev/shm when there is one,
-// so benchmarks and fuzzers don't wait on a disk), removed again at the end. Header
-// only: benchmarks and fuzz targets use it without linking the test framework.
-#include <unistd.h>
+// A folder of its own for a test, a benchmark or a fuzz target, to mount as a drive:
+// created fresh (in /dev/shm when there is one, so benchmarks and fuzzers don't wait on
+// a disk) under a name no other object or process gets, so that suites run side by side
+// never share one, and removed again at the end. Header only: benchmarks and fuzz targets
+// use it without linking the test framework.
+#include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "pc/core/machine.h"
 
 namespace pvtest {
 
+// A drive on a host folder, read-write and ready.
+inline pc::DriveMount Mount(char letter, const std::filesystem::path& folder) {
+  pc::DriveMount mount;
+  mount.letter = letter;
+  mount.folder = folder;
+  return mount;
+}
+
 class ScratchDrive {
  public:
-  explicit ScratchDrive(const std::string& tag) {
-    namespace fs = std::filesystem;
-    fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    folder = base / ("pv_" + tag + "_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-  }
+  explicit ScratchDrive(std::string_view tag = "scratch") : folder_(MakeFolder(tag)) {}
   ~ScratchDrive() {
+    namespace fs = std::filesystem;
     std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
+    // A test may have taken the owner's rights away to provoke a refusal.
+    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(folder_, ignored);
   }
   ScratchDrive(const ScratchDrive&) = delete;
   ScratchDrive& operator=(const ScratchDrive&) = delete;
 
+  const std::filesystem::path& path() const { return folder_; }
+  std::filesystem::path operator/(const std::filesystem::path& name) const {
+    return folder_ / name;
+  }
+
+  pc::DriveMount Mount(char letter = 'C') const { return pvtest::Mount(letter, folder_); }
+
   // Settings with C: on the folder; the rest as a machine starts by default.
   pc::MachineSettings Settings() const {
     pc::MachineSettings settings;
-    pc::DriveMount c;
-    c.letter = 'C';
-    c.folder = folder;
-    settings.drives.push_back(c);
+    settings.drives.push_back(Mount('C'));
     return settings;
   }
   std::unique_ptr<pc::Machine> NewMachine() const {
     return std::make_unique<pc::Machine>(Settings());
   }
 
-  std::filesystem::path folder;
+ private:
+  static std::filesystem::path MakeFolder(std::string_view tag) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path base =
+        fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    std::string pattern = (base / ("pv_" + std::string(tag) + "_XXXXXX")).string();
+    if (!::mkdtemp(pattern.data()))
+      throw std::runtime_error("no scratch folder in " + base.string());
+    return pattern;
+  }
+
+  std::filesystem::path folder_;
 };
 
 }  // namespace pvtest
