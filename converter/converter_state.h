@@ -4,6 +4,7 @@
 // the readers' state, the output buffer and file, and the text windows.
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "converter/asm_writer.h"
 #include "converter/command_line.h"
@@ -39,6 +40,11 @@ struct ConverterState {
 
   OutputBuffer output{};
   uint16_t outputHandle = 0;
+
+  // Set by a host that lets the program write a temporary file: called once the output
+  // is written and closed, it puts the file in place and returns nullptr, or returns the
+  // reason (Dutch line, CR, English line) why it could not.
+  std::function<const char*()> placeOutput;
 };
 
 }  // namespace conv

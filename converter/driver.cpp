@@ -157,6 +157,10 @@ void ShowProgress(ConverterState& state, int line) {
             kProgressRows[size_t(line)]);
 }
 
+void ShowOutputFailure(ConverterState& state, const char* text) {
+  ShowFailure(state, kWriteFailureTitle, text);
+}
+
 void RunConverter(pc::Machine& machine) {
   ConverterState state(machine);
   RunConverter(state);
@@ -188,6 +192,9 @@ void RunConverter(ConverterState& state) {
   gfx::RestoreBlock(state.graphics, 0, 0, kScreenWidthMinus1, kScreenHeightMinus1, 0, 0);
 
   WriteOutput(state);
+  // The closing window is for an output that stands where it was asked for.
+  if (state.placeOutput)
+    if (const char* reason = state.placeOutput()) ShowFailure(state, kWriteFailureTitle, reason);
 
   machine.video.SetMode(kTextMode);
   ChooseTextSegment(w);

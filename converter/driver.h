@@ -21,6 +21,10 @@ enum class ExitCode : uint8_t {
 [[noreturn]] void RunConverter(pc::Machine& machine);
 [[noreturn]] void RunConverter(ConverterState& state);
 
+// The failure window about the output file ("Fout tijdens het bewaren!") with `text`,
+// then exit code 1. A host uses it to refuse an output before the run.
+[[noreturn]] void ShowOutputFailure(ConverterState& state, const char* text);
+
 // The progress box (columns 10-60, rows 5-21) with its title, and its four lines: 0
 // memory, 1 clearing, 2 trying ILBM, 3 trying PCX.
 void OpenProgressBox(ConverterState& state);
