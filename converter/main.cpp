@@ -5,150 +5,111 @@
 // command tail, so that the program reads exactly the input file and writes exactly the
 // output file, and nothing else on the host:
 //
-// - The command line is split into words as the program splits its command tail (runs
-//   of spaces separate words, a tab belongs to a word), so the words are the same on
-//   both sides. Fewer than three words go to the program unchanged: it shows its usage.
-// - INPUT: the path, links followed, names a file in some folder. That folder becomes
-//   drive C:, read-only, and the program gets "C:\" and the file's DOS name there: the
-//   name itself when it is a valid 8.3 name, else the stable short alias the DOS layer
-//   gives it (LONGNA~1.LBM). A path that names no file becomes a name on drive Z:,
-//   which holds nothing, so the program reports that it cannot open the file.
-// - OUTPUT: its folder becomes drive D:, and the program writes to a fresh temporary
-//   8.3 name there (MVxxxxxx.TMP). Only after a complete conversion (exit code 0) is that
-//   file renamed to the output path, which may be a long name; so a failed run never
-//   leaves a cut file and never destroys a file that stood under the output name. An
-//   output folder that does not exist, or an output path that is a folder, becomes a
-//   name on drive Z:, so creating the file fails as it would on DOS.
+// - INPUT (host_command_line.h): the path, links followed, names a file in some folder.
+//   That folder becomes drive C:, read-only, and the program gets "C:\" and the file's
+//   DOS name there: the name itself when it is a valid 8.3 name, else the short alias
+//   the DOS layer gives it (LONGNA~1.LBM, also for names with spaces or non-ASCII
+//   characters). A path that names no file becomes a name on drive Z:, which holds
+//   nothing, so the program reports that it cannot open the file.
+// - OUTPUT (host_output.h): the folder of the file it leads to becomes drive D:, and the
+//   program writes to a fresh temporary 8.3 name there (MVxxxxxx.TMP). Once the file is
+//   written and closed, and before the program's closing window, the host renames it to
+//   the output path, which may be any name. What cannot be replaced by a file is refused
+//   in the program's failure window, before the run and again at the rename. An output
+//   folder that does not exist becomes a name on drive Z:, so creating the file fails as
+//   it would on DOS. SIGINT, SIGTERM and SIGHUP remove the temporary file (host_signals.h).
 // - The public name and the option word pass unchanged.
 //
-// The exit code is the program's: 0 converted, 1 failed, 2 usage.
-#include <unistd.h>
-
-#include <cctype>
+// The exit code is the program's: 0 converted, 1 failed, 2 usage; 0 for --help and
+// --version; 2 for a public name the command tail cannot carry whole.
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "converter/driver.h"
-#include "pc/dos/host_directory.h"
+#include "converter/host_command_line.h"
+#include "converter/host_output.h"
+#include "converter/host_signals.h"
 #include "pc/hosts/console_host.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
 constexpr char kInputDrive = 'C';
 constexpr char kOutputDrive = 'D';
-constexpr const char* kNowhere = "Z:\\";  // a drive that is never mounted
+constexpr const char* kTemporaryPattern = "MV000000.TMP";  // every temporary name's length
 
-// Splits like the program's NextWord: spaces separate, runs of them count as one.
-std::vector<std::string> SplitWords(const std::vector<std::string>& args) {
-  std::string line;
-  for (const std::string& arg : args) line += " " + arg;
-  std::vector<std::string> words;
-  std::string word;
-  for (char c : line) {
-    if (c == ' ') {
-      if (!word.empty()) words.push_back(word);
-      word.clear();
-    } else {
-      word += c;
-    }
-  }
-  if (!word.empty()) words.push_back(word);
-  return words;
+int ShowUsage() {
+  return pc::RunOnConsole({}, [](pc::Machine& machine) { conv::RunConverter(machine); });
 }
 
-struct HostFiles {
+int Convert(const conv::HostCommandLine& line) {
   std::vector<pc::DriveMount> mounts;
-  std::vector<std::string> dosWords;
-  fs::path temporary;  // the output as the program writes it
-  fs::path output;     // where it goes after a complete conversion
-};
+  std::vector<std::string> words{conv::MapInput(line.input, kInputDrive, mounts), "",
+                                 line.publicName};
+  if (!line.option.empty()) words.push_back(line.option);
 
-// The DOS name under which `folder` shows `fileName`, or empty when it shows none.
-std::string DosNameIn(const fs::path& folder, const std::string& fileName) {
-  for (const pc::DirEntry& entry : pc::ListHostDirectory(folder, folder, false))
-    if (entry.hostName == fileName && !entry.IsDirectory()) return entry.dosName;
-  return {};
-}
-
-bool NameTaken(const fs::path& folder, const std::string& dosName) {
-  for (const pc::DirEntry& entry : pc::ListHostDirectory(folder, folder, false)) {
-    std::string upper = entry.hostName;
-    for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
-    if (entry.dosName == dosName || upper == dosName) return true;
+  conv::HostOutput output;
+  bool located = output.Locate(line.output);
+  words[1] = located ? std::string(1, kOutputDrive) + ":\\" + kTemporaryPattern
+                     : conv::NowhereName("OUTPUT.ASM");
+  if (std::string reason = conv::CheckProgramWords(words); !reason.empty()) {
+    std::fprintf(stderr, "%s: %s\n", conv::kProgramName, reason.c_str());
+    return 2;
   }
-  return false;
-}
 
-std::string MapInput(const std::string& word, HostFiles& files) {
-  std::error_code error;
-  fs::path file = fs::canonical(fs::absolute(word, error), error);
-  if (error || !fs::is_regular_file(file, error)) return std::string(kNowhere) + "INPUT";
-  std::string dosName = DosNameIn(file.parent_path(), file.filename().string());
-  if (dosName.empty()) return std::string(kNowhere) + "INPUT";
-  pc::DriveMount mount;
-  mount.letter = kInputDrive;
-  mount.folder = file.parent_path();
-  mount.readOnly = true;
-  files.mounts.push_back(mount);
-  return std::string(1, kInputDrive) + ":\\" + dosName;
-}
-
-std::string MapOutput(const std::string& word, HostFiles& files) {
-  std::error_code error;
-  fs::path output = fs::absolute(word, error).lexically_normal();
-  fs::path folder = output.parent_path();
-  if (error || output.filename().empty() || !fs::is_directory(folder, error) ||
-      fs::is_directory(output, error))
-    return std::string(kNowhere) + "OUTPUT.ASM";
-  // A temporary name that nothing in the folder uses, in any letter case.
-  std::string name;
-  for (unsigned n = unsigned(getpid());; ++n) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "MV%06X.TMP", n & 0xFFFFFF);
-    name = buffer;
-    if (!NameTaken(folder, name)) break;
+  std::string detail;
+  if (const char* refusal = located ? output.Refusal(detail) : nullptr) {
+    std::fprintf(stderr, "%s: %s: %s\n", conv::kProgramName, line.output.c_str(), detail.c_str());
+    return pc::RunOnConsole({}, [refusal](pc::Machine& machine) {
+      conv::ConverterState state(machine);
+      conv::ShowOutputFailure(state, refusal);
+    });
   }
-  pc::DriveMount mount;
-  mount.letter = kOutputDrive;
-  mount.folder = folder;
-  files.mounts.push_back(mount);
-  files.temporary = folder / name;
-  files.output = output;
-  return std::string(1, kOutputDrive) + ":\\" + name;
-}
 
-HostFiles MapCommandLine(const std::vector<std::string>& args) {
-  HostFiles files;
-  files.dosWords = SplitWords(args);
-  if (files.dosWords.size() < 3) return files;
-  files.dosWords[0] = MapInput(files.dosWords[0], files);
-  files.dosWords[1] = MapOutput(files.dosWords[1], files);
-  return files;
+  bool reserved = false;
+  if (located) {
+    conv::SignalsHeld held;
+    reserved = output.ReserveTemporary();
+    if (reserved) conv::RemoveOnSignals(output.TemporaryPath());
+  }
+  if (reserved) {
+    pc::DriveMount mount;
+    mount.letter = kOutputDrive;
+    mount.folder = output.Folder();
+    mounts.push_back(mount);
+    words[1] = std::string(1, kOutputDrive) + ":\\" + output.TemporaryName();
+  } else {
+    words[1] = conv::NowhereName("OUTPUT.ASM");
+  }
+
+  int code = pc::RunOnConsole(words, [&](pc::Machine& machine) {
+    for (const pc::DriveMount& mount : mounts) machine.dos.Mount(mount);
+    conv::ConverterState state(machine);
+    if (reserved) state.placeOutput = [&output] { return output.Place(); };
+    conv::RunConverter(state);
+  });
+  output.Discard();
+  conv::StopRemovingOnSignals();
+  return code;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  HostFiles files = MapCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-  int code = pc::RunOnConsole(files.dosWords, [&files](pc::Machine& machine) {
-    for (const pc::DriveMount& mount : files.mounts) machine.dos.Mount(mount);
-    conv::RunConverter(machine);
-  });
-
-  std::error_code error;
-  if (files.temporary.empty()) return code;
-  if (code == int(conv::ExitCode::Converted)) {
-    fs::rename(files.temporary, files.output, error);
-    if (error) {
-      std::fprintf(stderr, "morvane: %s: %s\n", files.output.c_str(), error.message().c_str());
-      code = int(conv::ExitCode::Failed);
-    }
+  conv::HostCommandLine line = conv::ReadHostCommandLine({argv + 1, argv + argc});
+  switch (line.request) {
+    case conv::HostRequest::Help:
+      std::fputs(conv::HostHelp().c_str(), stdout);
+      std::fflush(stdout);
+      ShowUsage();
+      return 0;
+    case conv::HostRequest::Version:
+      std::printf("%s %s\n", conv::kProgramName, conv::kProgramVersion);
+      return 0;
+    case conv::HostRequest::Usage:
+      return ShowUsage();
+    case conv::HostRequest::Convert:
+      break;
   }
-  if (code != int(conv::ExitCode::Converted)) fs::remove(files.temporary, error);
-  return code;
+  return Convert(line);
 }

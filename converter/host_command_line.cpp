@@ -1,0 +1,113 @@
+#include "converter/host_command_line.h"
+
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+#include "converter/driver_texts.h"
+#include "pc/dos/host_directory.h"
+
+namespace conv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The version the program's banners show.
+static_assert(std::string_view(kShortBanner).find(" 1.0 ") != std::string_view::npos);
+static_assert(std::string_view(kProgramVersion) == "1.0");
+
+constexpr char kNowhereDrive = 'Z';  // never mounted
+constexpr size_t kTailText = 126;    // what the command tail holds after its length byte
+
+// The first word of `text` as the program splits its command tail: spaces separate.
+std::string FirstWord(const std::string& text) {
+  size_t start = text.find_first_not_of(' ');
+  if (start == std::string::npos) return {};
+  size_t end = text.find(' ', start);
+  return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+}  // namespace
+
+HostCommandLine ReadHostCommandLine(const std::vector<std::string>& args) {
+  HostCommandLine line;
+  size_t first = 0;
+  if (!args.empty()) {
+    if (args[0] == "--help") {
+      line.request = HostRequest::Help;
+      return line;
+    }
+    if (args[0] == "--version") {
+      line.request = HostRequest::Version;
+      return line;
+    }
+    if (args[0] == "--") first = 1;
+  }
+  if (args.size() < first + 3) return line;
+  line.request = HostRequest::Convert;
+  line.input = args[first];
+  line.output = args[first + 1];
+  line.publicName = args[first + 2];
+  // The words after the public name, joined as DOS joins them and split as the program
+  // splits them: only the first can matter, the program ignores the rest.
+  std::string rest;
+  for (size_t i = first + 3; i < args.size(); ++i) rest += " " + args[i];
+  line.option = FirstWord(rest);
+  return line;
+}
+
+std::string HostHelp() {
+  return std::string("Usage: ") + kProgramName +
+         " INPUT OUTPUT NAME [k]\n"
+         "       " +
+         kProgramName +
+         " --help | --version\n"
+         "Converts the 16-colour ILBM or PCX picture INPUT into the assembler source OUTPUT:\n"
+         "its four bit planes under the public name NAME or, with k (any word that starts\n"
+         "with k or K), its 16 colours. OUTPUT is written whole or not at all; a link is\n"
+         "written through. Put -- first for an INPUT named --help or --version.\n"
+         "Exit status: 0 converted, 1 refused or not written, 2 usage.\n";
+}
+
+std::string CheckProgramWords(const std::vector<std::string>& words) {
+  const std::string& name = words.at(2);
+  if (name.empty()) return "the public name is empty";
+  // Either would end the word, or the whole line, in the program's reading.
+  if (name.find(' ') != std::string::npos) return "the public name '" + name + "' contains a space";
+  if (name.find('\r') != std::string::npos) return "the public name contains a carriage return";
+  size_t tail = 0;  // the text DOS builds: a space before each word
+  for (size_t i = 0; i < 3; ++i) tail += 1 + words[i].size();
+  const size_t others = tail - name.size();
+  if (tail > kTailText)
+    return "the public name is too long for the DOS command line: " + std::to_string(name.size()) +
+           " characters, at most " + std::to_string(kTailText - others) + " here";
+  // Only the option's first letter counts: DOS may cut the rest, but not that.
+  if (words.size() > 3 && !words[3].empty() && tail + 2 > kTailText)
+    return "the public name leaves no room for the option on the DOS command line: at "
+           "most " +
+           std::to_string(kTailText - others - 2) + " characters with it";
+  return {};
+}
+
+std::string MapInput(const std::string& path, char letter, std::vector<pc::DriveMount>& mounts) {
+  std::error_code error;
+  fs::path file = fs::canonical(fs::absolute(path, error), error);
+  if (error || !fs::is_regular_file(file, error)) return NowhereName("INPUT");
+  std::string dosName;
+  fs::path folder = file.parent_path();
+  for (const pc::DirEntry& entry : pc::ListHostDirectory(folder, folder, false))
+    if (entry.hostName == file.filename().string() && !entry.IsDirectory()) dosName = entry.dosName;
+  if (dosName.empty()) return NowhereName("INPUT");
+  pc::DriveMount mount;
+  mount.letter = letter;
+  mount.folder = folder;
+  mount.readOnly = true;
+  mounts.push_back(mount);
+  return std::string(1, letter) + ":\\" + dosName;
+}
+
+std::string NowhereName(const char* name) {
+  return std::string(1, kNowhereDrive) + ":\\" + name;
+}
+
+}  // namespace conv

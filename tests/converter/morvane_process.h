@@ -1,0 +1,116 @@
+#pragma once
+// The real morvane binary as a child process: started with its own working folder,
+// standard output and error caught in files, signals as a shell leaves them, optionally
+// as another user or stopped under ptrace at its first system call. Header only.
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/ptrace.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/converter/converter_fixture.h"
+
+namespace convtest {
+
+inline fs::path MorvaneBinary() {
+  return fs::path(PV_BINARY_DIR) / "converter" / "morvane";
+}
+
+struct ProcessOptions {
+  fs::path folder;            // working folder
+  fs::path logs;              // where stdout.txt and stderr.txt go
+  bool asNobody = false;      // run as user and group 65534
+  bool ignoreHangup = false;  // start with SIGHUP ignored, as nohup does
+  bool traced = false;        // stopped by the exec under ptrace
+};
+
+// Starts morvane with `args` after the program name; returns the child's process id.
+inline pid_t StartMorvane(const std::vector<std::string>& args, const ProcessOptions& options) {
+  std::vector<std::string> words{MorvaneBinary().string()};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  std::string out = (options.logs / "stdout.txt").string();
+  std::string err = (options.logs / "stderr.txt").string();
+  pid_t child = ::fork();
+  if (child != 0) return child;
+  // In the child: nothing here returns.
+  ::umask(022);
+  int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (outFd < 0 || errFd < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0) ::_exit(126);
+  if (::chdir(options.folder.c_str()) != 0) ::_exit(126);
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  for (int s : {SIGINT, SIGTERM, SIGHUP}) ::signal(s, SIG_DFL);
+  if (options.ignoreHangup) ::signal(SIGHUP, SIG_IGN);
+  if (options.asNobody &&
+      (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+    ::_exit(126);
+  if (options.traced && ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(125);
+  ::execv(argv[0], argv.data());
+  ::_exit(127);
+}
+
+struct Finished {
+  int status = -1;  // as the shell shows it: the exit code, or 128 + the signal
+  bool signalled = false;
+  std::string out, err;
+};
+
+inline std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline Finished WaitForMorvane(pid_t child, const ProcessOptions& options) {
+  int raw = 0;
+  Finished f;
+  if (::waitpid(child, &raw, 0) != child) return f;
+  f.signalled = WIFSIGNALED(raw);
+  f.status = f.signalled ? 128 + WTERMSIG(raw) : WEXITSTATUS(raw);
+  f.out = Slurp(options.logs / "stdout.txt");
+  f.err = Slurp(options.logs / "stderr.txt");
+  return f;
+}
+
+inline Finished RunMorvaneProcess(const std::vector<std::string>& args,
+                                  const ProcessOptions& options) {
+  return WaitForMorvane(StartMorvane(args, options), options);
+}
+
+// The names in `folder`, sorted.
+inline std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A picture to convert: a small four-plane PCX.
+inline Bytes SmallPicture() {
+  std::vector<uint8_t> pixels(16 * 8);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i * 7 % 16);
+  std::array<uint8_t, 48> palette{};
+  for (size_t i = 0; i < palette.size(); ++i) palette[i] = uint8_t(i * 5);
+  return PlanarPcx(16, 8, pixels, palette);
+}
+
+// The whole assembler source: it starts as the writer starts and ends in "end".
+inline bool IsWholeSource(const std::string& text) {
+  return text.rfind(".model small\r\n", 0) == 0 && text.size() > 3 &&
+         text.compare(text.size() - 3, 3, "end") == 0;
+}
+
+}  // namespace convtest
