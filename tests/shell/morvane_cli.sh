@@ -50,12 +50,21 @@ head -c 80 output/a-long-output-name.asm | grep -q "PUBLIC Vakantie" || fail "pu
 [ "$(ls output)" = "a-long-output-name.asm" ] || fail "extra files in the output folder: $(ls output)"
 diff -r pictures pictures.before > /dev/null || fail "the input folder changed"
 
-# The colour map with "K...", from a folder whose name has a space (through a link,
-# since words split on spaces), into the working directory under a short name.
+# The colour map with "K...", through a link to a file in a folder whose name has a
+# space, into the working directory under a short name.
 ln -s "pictures/holiday snaps/beach.pcx" beachlink.pcx
 expect 0 "Thank you for using this program!" -- beachlink.pcx colours.asm Strand Kleur
 [ "$(tr -cd '\n' < colours.asm | wc -c)" -eq 5 ] || fail "colour map form is not six lines"
 grep -q "^kkaart db " colours.asm || fail "no kkaart line"
+
+# Quoted paths with spaces are one argument each, as a shell passes them.
+expect 0 "Thank you for using this program!" -- \
+  "pictures/holiday snaps/beach.pcx" "output/beach in the sun.asm" Strand
+head -c 80 "output/beach in the sun.asm" | grep -q "PUBLIC Strand" || fail "path with spaces"
+
+# Linux conventions around the program: --help and --version exit 0.
+expect 0 "voorbeeld/example: kostrel test.lbm test.asm tek" -- --help
+expect 0 "morvane 1.0" -- --version
 
 # Refusals: exit 1, the message, and no output file.
 expect 1 "Sorry, ik ondersteun geen komprimeerde LBM bestanden" -- pictures/packed.lbm out1.asm x
