@@ -1,12 +1,13 @@
 #include <stdexcept>
 
+#include "pc/hosts/png_file.h"
 #include "pc/hosts/script_host.h"
 #include "pc/vga/screen_image.h"
 
 namespace pc {
 
-// Kept apart from the rest of the script host so that scripts without screenshots do
-// not pull in the PNG writer.
+// Built with the PNG files rather than with the rest of the script host, so that only
+// the programs that take screenshots link libpng.
 ScriptHost& ScriptHost::Screenshot(const std::string& pngPath) {
   return Add(0, [pngPath](Machine& m) {
     std::string error;

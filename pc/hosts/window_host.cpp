@@ -14,6 +14,7 @@
 
 #include "pc/core/exits.h"
 #include "pc/hosts/cp437.h"
+#include "pc/hosts/png_file.h"
 #include "pc/hosts/pointer_image.h"
 #include "pc/hosts/window_keys.h"
 #include "pc/vga/screen_image.h"

@@ -4,7 +4,6 @@
 // 100h through the DAC. Used by the window host for every frame, by tests for checks
 // and golden pictures, and by users for screenshots.
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "pc/vga/vga.h"
@@ -25,10 +24,5 @@ ScreenImage ComposeFrame(const Vga& vga);
 constexpr uint8_t Widen6(uint8_t v) {
   return uint8_t((v << 2) | (v >> 4));
 }
-
-// Writes an image as PNG (libpng). Returns false with a message on failure.
-bool WritePng(const ScreenImage& image, const std::string& path, std::string* error = nullptr);
-// Reads a PNG written by WritePng or any RGB/RGBA PNG (for golden-picture tests).
-bool ReadPng(const std::string& path, ScreenImage& image, std::string* error = nullptr);
 
 }  // namespace pc

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "pc/hosts/png_file.h"
 #include "pc/vga/screen_image.h"
 #include "tests/paint/palvoro_harness.h"
 

@@ -11,6 +11,7 @@
 
 #include "pc/bios/video_bios.h"
 #include "pc/core/machine.h"
+#include "pc/hosts/png_file.h"
 
 namespace pc {
 namespace {

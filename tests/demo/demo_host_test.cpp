@@ -3,9 +3,7 @@
 
 #include "pc/hosts/script_host.h"
 #include "pc/vga/screen_image.h"
-// The demo's library is built for the window executable only; its one source is
-// compiled into this test.
-#include "tests/demo/demo_program.cpp"
+#include "tests/demo/demo_program.h"
 
 namespace {
 

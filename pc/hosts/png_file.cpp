@@ -1,0 +1,42 @@
+#include "pc/hosts/png_file.h"
+
+#include <png.h>
+
+namespace pc {
+
+bool WritePng(const ScreenImage& image, const std::string& path, std::string* error) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = uint32_t(image.width);
+  png.height = uint32_t(image.height);
+  png.format = PNG_FORMAT_RGBA;
+  if (image.pixels.size() != size_t(image.width) * image.height ||
+      !png_image_write_to_file(&png, path.c_str(), 0, image.pixels.data(), 0, nullptr)) {
+    if (error) *error = path + ": " + (png.message[0] ? png.message : "bad image size");
+    png_image_free(&png);
+    return false;
+  }
+  return true;
+}
+
+bool ReadPng(const std::string& path, ScreenImage& image, std::string* error) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, path.c_str())) {
+    if (error) *error = path + ": " + png.message;
+    png_image_free(&png);
+    return false;
+  }
+  png.format = PNG_FORMAT_RGBA;
+  image.width = int(png.width);
+  image.height = int(png.height);
+  image.pixels.assign(size_t(png.width) * png.height, 0);
+  if (!png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr)) {
+    if (error) *error = path + ": " + png.message;
+    png_image_free(&png);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace pc
