@@ -12,6 +12,7 @@
 #include <string>
 
 #include "pc/core/machine.h"
+#include "pc/hosts/png_file.h"
 #include "pc/vga/screen_image.h"
 #include "tools/art_language.h"
 

@@ -18,6 +18,7 @@
 
 #include "paint/palvoro.h"
 #include "pc/core/machine.h"
+#include "pc/hosts/png_file.h"
 #include "pc/hosts/script_host.h"
 #include "pc/vga/screen_image.h"
 
