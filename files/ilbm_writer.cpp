@@ -84,7 +84,7 @@ void ReportSaveError(ui::Input& in, FileState& state) {
 
 }  // namespace
 
-void SavePicture(ui::Input& in, FileState& state) {
+bool SavePicture(ui::Input& in, FileState& state) {
   pc::Machine& machine = in.g.machine;
   pc::Dos& dos = machine.dos;
   const char* target = state.fileNameBuffer.data();
@@ -95,7 +95,7 @@ void SavePicture(ui::Input& in, FileState& state) {
   auto created = dos.Create(temporary.c_str(), kNormalAttributes);
   if (!created.ok()) {
     ReportSaveError(in, state);
-    return;
+    return false;
   }
   uint16_t handle = created.value;
   bool complete = WritePicture(machine, state, handle);
@@ -104,7 +104,7 @@ void SavePicture(ui::Input& in, FileState& state) {
   if (!complete || !closed) {
     if (complete) RaiseDiskFull(machine);
     dos.Delete(temporary.c_str());
-    return;
+    return false;
   }
 
   // Every byte is on the disk: only now does the old file give way. A name that DOS does
@@ -114,7 +114,14 @@ void SavePicture(ui::Input& in, FileState& state) {
   if (!dos.Rename(temporary.c_str(), target).ok()) {
     dos.Delete(temporary.c_str());
     ReportSaveError(in, state);
+    return false;
   }
+  return true;
+}
+
+bool WritePictureFile(gfx::Graphics& g, FileState& state, uint16_t handle) {
+  gfx::ReadPalette(g, state.headerTemplate.data() + kColourMapOffset);
+  return WritePicture(g.machine, state, handle);
 }
 
 }  // namespace files

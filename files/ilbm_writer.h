@@ -8,9 +8,15 @@
 namespace files {
 
 // Saves under the name in FileNameBuffer. Reports its own failures to the user (the
-// critical-error box, the save-error box, the 14h box); the caller learns nothing.
+// critical-error box, the save-error box, the 14h box).
 // The file is written under a temporary name in the same folder and takes the given name
 // only once every byte is on the disk, so a failed save leaves an older file intact.
-void SavePicture(ui::Input& in, FileState& state);
+// True when the picture is on the disk under the name.
+bool SavePicture(ui::Input& in, FileState& state);
+
+// The header with the colours set now and every row of the picture, to a file already
+// open for writing; false at the first write that falls short. Reports nothing to the
+// user, so it also serves where no one can answer a box.
+bool WritePictureFile(gfx::Graphics& g, FileState& state, uint16_t handle);
 
 }  // namespace files

@@ -34,6 +34,7 @@ Screen OpenEditor(PaintState& state) {
   ui::ShowPointer(in);
   ui::SelectHitTable(in, state.hits.editorButtons);
   ShowView(state);
+  state.viewOnScreen = true;
   for (;;) {
     ui::FreePointer(in);
     const ToolId tool = editor.currentTool;
@@ -42,6 +43,7 @@ Screen OpenEditor(PaintState& state) {
     ui::FlushKeyboard(in);
     if (IsDrawingTool(tool)) editor.lastTool = tool;
     if (tool == ToolId::Menu) {
+      state.viewOnScreen = false;
       ui::WaitAllReleased(in);
       return Screen::TitleMenu;
     }

@@ -13,12 +13,17 @@ Screen Next(ActionResult result) {
 }  // namespace
 
 Screen RunLoadAction(PaintState& state) {
-  return Next(
-      LoadAction(state.input, state.files, state.startup.driveCount, state.hits.menuButtons));
+  const ActionResult result =
+      LoadAction(state.input, state.files, state.startup.driveCount, state.hits.menuButtons);
+  if (result == ActionResult::OpenEditor) state.pictureChanged = false;  // a picture loaded
+  return Next(result);
 }
 
 Screen RunSaveAction(PaintState& state) {
-  return Next(SaveAction(state.input, state.files));
+  bool saved = false;
+  const ActionResult result = SaveAction(state.input, state.files, &saved);
+  if (saved) state.pictureChanged = false;
+  return Next(result);
 }
 
 }  // namespace paint

@@ -58,12 +58,13 @@ ActionResult LoadAction(ui::Input& in, files::FileState& files, uint8_t driveCou
   }
 }
 
-ActionResult SaveAction(ui::Input& in, files::FileState& files) {
+ActionResult SaveAction(ui::Input& in, files::FileState& files, bool* saved) {
   ui::HidePointer(in);
   if (files::EnterFileName(in.g, files) == files::EntryResult::Cancelled) {
     return ActionResult::BackToMenu;
   }
-  files::SavePicture(in, files);
+  const bool written = files::SavePicture(in, files);
+  if (saved) *saved = written;
   return ActionResult::OpenEditor;
 }
 

@@ -17,6 +17,7 @@ ActionResult LoadAction(ui::Input& in, files::FileState& files, uint8_t driveCou
                         ui::HitTable& menuButtons);
 
 // Asks for a name and saves; the editor follows whether or not the save succeeded.
-ActionResult SaveAction(ui::Input& in, files::FileState& files);
+// `saved`, when given, tells whether the picture is now on the disk.
+ActionResult SaveAction(ui::Input& in, files::FileState& files, bool* saved = nullptr);
 
 }  // namespace paint

@@ -34,6 +34,10 @@ struct PaintState {
   HitTables hits;
   files::FileState files;  // name buffer, critical-error flag, reader destination, ...
   ToolTable toolTable{};
+  // The picture differs from what was last loaded, saved or cleared by the draw button.
+  bool pictureChanged = false;
+  // The drawing area shows the view, newer than the plane buffers' copy of it.
+  bool viewOnScreen = false;
 };
 
 }  // namespace paint

@@ -32,15 +32,34 @@ Screen Visit(PaintState& state, Screen screen) {
   ExitProgram(state);
 }
 
+// The host may ask whether closing would lose the picture for as long as the state lives.
+class UnsavedPictureGuard {
+ public:
+  UnsavedPictureGuard(pc::Machine& machine, const PaintState& state) : machine_(machine) {
+    machine_.exitGuard.unsavedWork = [&state] { return state.pictureChanged; };
+  }
+  ~UnsavedPictureGuard() { machine_.exitGuard.unsavedWork = nullptr; }
+  UnsavedPictureGuard(const UnsavedPictureGuard&) = delete;
+  UnsavedPictureGuard& operator=(const UnsavedPictureGuard&) = delete;
+
+ private:
+  pc::Machine& machine_;
+};
+
 }  // namespace
 
 void RunPalvoro(pc::Machine& machine) {
   // The state holds the 31-byte name buffer, hit tables and the like: on the heap, so
   // the program's stack stays as small as the original's.
   auto state = std::make_unique<PaintState>(machine);
-  StartUp(*state);
-  Screen next = Screen::TitleMenu;
-  for (;;) next = Visit(*state, next);
+  UnsavedPictureGuard guard(machine, *state);
+  try {
+    StartUp(*state);
+    Screen next = Screen::TitleMenu;
+    for (;;) next = Visit(*state, next);
+  } catch (const pc::HostClosed& closed) {
+    LeaveOnHostClose(*state, closed);
+  }
 }
 
 }  // namespace paint

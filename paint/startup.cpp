@@ -7,6 +7,7 @@
 #include "files/ilbm_reader.h"
 #include "graphics/primitives.h"
 #include "paint/messages.h"
+#include "paint/rescue_copy.h"
 #include "paint/version.h"
 #include "pc/core/machine.h"
 
@@ -93,21 +94,44 @@ void StartUp(PaintState& state) {
   ui::ShowPointer(state.input);
 }
 
-void ExitProgram(PaintState& state) {
+namespace {
+
+void RestoreDosState(PaintState& state) {
   pc::Dos& dos = state.machine.dos;
   const StartupState& saved = state.startup;
   dos.SelectDrive(saved.savedDrive);                 // result ignored
   dos.ChangeDirectory(saved.savedDirectory.data());  // result ignored
   dos.SetVector(kCriticalErrorVector, saved.savedCriticalHandler);
+}
+
+}  // namespace
+
+void ExitProgram(PaintState& state) {
+  RestoreDosState(state);
   state.machine.video.SetMode(kTextMode);
   FailureExit(state);
 }
 
-void FailureExit(PaintState& state) {
+void FailureExit(PaintState& state, int status) {
   const std::string banner =
       std::string("\n\r") + kProgramName + " " + kProgramVersion + msg::kBannerTail;
   state.machine.dos.StringOutput(banner.c_str());
-  state.machine.dos.Terminate(0);
+  state.machine.dos.Terminate(uint8_t(status));
+}
+
+void LeaveOnHostClose(PaintState& state, const pc::HostClosed& closed) {
+  pc::Machine& machine = state.machine;
+  // The saved critical-error handler goes back first: it fails a disk error quietly,
+  // and nobody is there to click the program's own box.
+  RestoreDosState(state);
+  if (closed.rescue && state.pictureChanged) {
+    const std::string name = WriteRescueCopy(state);
+    machine.exitGuard.rescue =
+        name.empty() ? pc::ExitGuard::Rescue::Failed : pc::ExitGuard::Rescue::Written;
+    machine.exitGuard.rescueName = name;
+  }
+  machine.video.SetMode(kTextMode);
+  FailureExit(state, closed.status);
 }
 
 }  // namespace paint

@@ -54,6 +54,7 @@ Screen RunMenuLoop(PaintState& state) {
     switch (MenuButton(hit)) {
       case MenuButton::Draw:
         gfx::ClearPlaneBuffers(state.graphics, kWhitePlaneByte, kPlaneBytes);
+        state.pictureChanged = false;
         return Screen::Editor;
       case MenuButton::Stop:
         return Screen::Exit;

@@ -36,6 +36,7 @@ void FreehandTool(PaintState& state) {
     shape.rasterOp = gfx::kReplace;
     ui::HidePointer(in);
     gfx::DrawLine(state.graphics);
+    state.pictureChanged = true;
     ui::ShowPointer(in);
     previousX = mouse.x;
     previousY = mouse.y;

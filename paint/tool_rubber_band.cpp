@@ -109,6 +109,7 @@ void FollowStroke(PaintState& state, ShapeDrawer shape, Stroke stroke) {
     shape(g, stroke.anchor, stroke.last, kRubberBandColor);
     g.shape.rasterOp = gfx::kReplace;
     shape(g, stroke.anchor, stroke.current, state.editor.currentColor);
+    state.pictureChanged = true;
     ui::ShowPointer(in);
     return;
   }

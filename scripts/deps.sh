@@ -3,8 +3,8 @@
 # apt-get; otherwise it prints the line to run.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
-  libbenchmark-dev netpbm imagemagick xvfb xdotool x11-utils clang libclang-rt-14-dev hyperfine
-  scdoc dpkg-dev lintian desktop-file-utils appstream man-db)
+  libbenchmark-dev netpbm imagemagick xvfb xdotool x11-utils xfonts-base evilwm clang
+  libclang-rt-14-dev hyperfine scdoc dpkg-dev lintian desktop-file-utils appstream man-db)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -8,6 +8,7 @@
 
 #include "pc/bios/video_bios.h"
 #include "pc/core/clock.h"
+#include "pc/core/exit_guard.h"
 #include "pc/core/host.h"
 #include "pc/core/memory.h"
 #include "pc/dos/dos.h"
@@ -62,6 +63,7 @@ class Machine {
   KeyboardBios keyboard;
   MouseDriver mouse;
   Dos dos;
+  ExitGuard exitGuard;
 };
 
 }  // namespace pc

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -50,6 +52,31 @@ constexpr int kBellMilliseconds = 100;
 constexpr int16_t kBellAmplitude = 4000;
 constexpr uint32_t kBellQueueLimit = kBellRate;  // bytes: do not pile up more than that
 
+// The question before a close would lose the picture.
+constexpr const char* kCloseQuestion = "Tekening niet bewaard. Toch afsluiten?";
+constexpr const char* kQuitButton = "Afsluiten";
+constexpr const char* kBackButton = "Terug";
+enum CloseChoice { kQuit = 1, kBack = 2 };
+
+// The signals that end a run from outside. The handler can only leave the number where
+// the next poll finds it: a signal handler has no other way to reach the host.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+volatile std::sig_atomic_t pendingSignal = 0;
+
+extern "C" void NoteEndingSignal(int signal) {
+  pendingSignal = signal;
+}
+
+// One-shot handlers: a second signal while the rescue copy is written ends the process
+// the usual way. No SA_RESTART, so a wait for host events returns early.
+void CatchEndingSignals() {
+  struct sigaction action {};
+  action.sa_handler = NoteEndingSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND;
+  for (int signal : kEndingSignals) sigaction(signal, &action, nullptr);
+}
+
 }  // namespace
 
 struct WindowHost::Impl {
@@ -82,6 +109,9 @@ struct WindowHost::Impl {
 
   bool audioTried = false;
   SDL_AudioDeviceID audio = 0;
+
+  // Set once the run is being ended: polls on the way out do nothing.
+  bool closing = false;
 
   // --- window ---------------------------------------------------------------------
 
@@ -217,7 +247,8 @@ struct WindowHost::Impl {
   void Handle(Machine& m, const SDL_Event& e) {
     switch (e.type) {
       case SDL_QUIT:
-        throw HostClosed{};
+        CloseRequested(m);
+        break;
       case SDL_WINDOWEVENT:
         redraw = true;
         break;
@@ -254,6 +285,56 @@ struct WindowHost::Impl {
       default:
         break;
     }
+  }
+
+  // --- leaving --------------------------------------------------------------------
+
+  // The window manager's close (or the last window closed): at once when nothing would
+  // be lost, otherwise only when the user says so. When the question cannot be shown,
+  // the run ends with a rescue copy rather than not at all or with the picture lost.
+  void CloseRequested(Machine& m) {
+    bool rescue = false;
+    if (m.exitGuard.unsavedWork && m.exitGuard.unsavedWork()) {
+      const int choice = AskBeforeClosing();
+      if (choice == kBack) return;
+      rescue = choice != kQuit;
+    }
+    End(HostClosed{0, rescue});
+  }
+
+  // kQuit, kBack, or -1 when no box could be shown.
+  int AskBeforeClosing() {
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kQuit, kQuitButton},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kBack, kBackButton},
+    };
+    SDL_MessageBoxData box{};
+    box.flags = SDL_MESSAGEBOX_WARNING;
+    box.window = window;
+    box.title = programName.c_str();
+    box.message = kCloseQuestion;
+    box.numbuttons = int(std::size(buttons));
+    box.buttons = buttons;
+    int choice = -1;
+    const int shown = SDL_ShowMessageBox(&box, &choice);
+    // The time spent in the box is not the program's: pacing starts afresh.
+    paced = false;
+    if (shown != 0) {
+      std::fprintf(stderr, "%s: cannot ask before closing: %s\n", programName.c_str(),
+                   SDL_GetError());
+      return -1;
+    }
+    // The box closed by its own window manager button counts as going back.
+    return choice == kQuit ? kQuit : kBack;
+  }
+
+  void CheckSignals() {
+    if (const int signal = pendingSignal) End(HostClosed{128 + signal, true});
+  }
+
+  [[noreturn]] void End(const HostClosed& closed) {
+    closing = true;
+    throw closed;
   }
 
   // --- pacing ---------------------------------------------------------------------
@@ -316,6 +397,10 @@ WindowHost::~WindowHost() {
 
 bool WindowHost::Open(std::string& error) {
   Impl& d = *impl_;
+  // SDL would turn SIGINT and SIGTERM into a quit event, which asks the user; a signal
+  // must end the run, with a rescue copy of unsaved work.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  CatchEndingSignals();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // Without a display SDL would fall back to drawing off screen, and the user would see
@@ -362,6 +447,8 @@ bool WindowHost::Open(std::string& error) {
 
 void WindowHost::Sync(Machine& machine) {
   Impl& d = *impl_;
+  if (d.closing) return;
+  d.CheckSignals();
   SteadyClock::time_point now = SteadyClock::now();
   if (!d.pending.empty() || now - d.lastPump >= kPumpInterval) {
     d.lastPump = now;
@@ -394,6 +481,29 @@ void WindowHost::ConsoleText(Machine& machine, uint8_t cp437) {
   }
 }
 
+namespace {
+
+// Where the rescue copy went, with its host path, so the user finds it from the shell.
+// A new file is made on the host under the name DOS was given, in its drive's folder.
+void ReportRescue(const std::string& programName, const HostOptions& options,
+                  const ExitGuard& guard) {
+  if (guard.rescue == ExitGuard::Rescue::Failed) {
+    std::fprintf(stderr, "%s: the unsaved picture could not be kept\n", programName.c_str());
+    return;
+  }
+  if (guard.rescue != ExitGuard::Rescue::Written) return;
+  std::string host;
+  const std::string& name = guard.rescueName;
+  for (const DriveMount& drive : options.drives) {
+    if (name.size() > 3 && drive.letter == name[0])
+      host = " (" + (std::filesystem::path(drive.folder) / name.substr(3)).string() + ")";
+  }
+  std::fprintf(stderr, "%s: the unsaved picture is kept as %s%s\n", programName.c_str(),
+               name.c_str(), host.c_str());
+}
+
+}  // namespace
+
 int RunInWindow(int argc, char** argv, const std::string& programName, const std::string& version,
                 const std::function<void(Machine&)>& program) {
   std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
@@ -421,14 +531,17 @@ int RunInWindow(int argc, char** argv, const std::string& programName, const std
   MachineSettings settings;
   settings.drives = options.drives;
   Machine machine(settings, &host);
+  int status = 0;
   try {
     program(machine);
   } catch (const ProgramTerminated& end) {
-    return end.returnCode;
-  } catch (const HostClosed&) {
-    return 0;
+    status = end.returnCode;
+  } catch (const HostClosed& closed) {
+    status = closed.status;
   }
-  return 0;
+  ReportRescue(programName, options, machine.exitGuard);
+  std::fflush(stdout);
+  return status;
 }
 
 }  // namespace pc

@@ -25,7 +25,8 @@ class WindowHost final : public Host {
   bool Open(std::string& error);
 
   // Delivers input, shows a frame when one is due (60 a second at most), paces.
-  // Throws HostClosed when the user closed the window.
+  // Throws HostClosed when the user closed the window or a signal came; later polls
+  // return at once.
   void Sync(Machine& machine) override;
   void Bell(Machine& machine) override;
   // DOS console output in text mode, copied to standard output as UTF-8.
@@ -39,8 +40,11 @@ class WindowHost final : public Host {
 // The whole life of a windowed program: parses the host options (--help and --version
 // answered here, a bad option reported with exit status 2), opens the window (without
 // a display: a one-line message naming the program, exit status 1), builds the machine
-// with the drives, runs `program` and returns its DOS return code; closing the window
-// ends the run with status 0.
+// with the drives, runs `program` and returns its DOS return code. Closing the window
+// asks first when the machine's exit guard reports unsaved work, and ends the run with
+// status 0; SIGINT, SIGTERM and SIGHUP end it with 128 + the signal and ask the program
+// for a rescue copy, whose name goes to standard error. Either way the program itself
+// ends the run (HostClosed), so it can print its farewell.
 int RunInWindow(int argc, char** argv, const std::string& programName, const std::string& version,
                 const std::function<void(Machine&)>& program);
 

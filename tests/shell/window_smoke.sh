@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The demo program in a real window under Xvfb: it shows its screen, answers a click,
 # saves a screenshot on Ctrl+F5, ends on a key with status 0 and prints its goodbye
-# through DOS; a quit request from outside ends it with status 0; without a display it
+# through DOS; SIGTERM ends it with status 143, as a shell expects; without a display it
 # says so in one line and ends with status 1.
 # Arguments: build directory, source directory. Exit 77: skipped.
 set -u
@@ -63,15 +63,15 @@ app_pid=
 [ "$status" -eq 0 ] || fail "demo ended with status $status"
 grep -q "Demo ended." "$work/stdout.txt" || fail "DOS output not copied to standard output"
 
-# --- a quit request (as from the window manager or Ctrl+C) ------------------------------
+# --- SIGTERM: the run ends with 128 + 15 ----------------------------------------------------
 "$demo" --scale 1 --speed max >"$work/stdout2.txt" 2>"$work/stderr2.txt" &
 app_pid=$!
 find_window || fail "no window appeared (second run)"
 sleep 0.3
 kill -TERM "$app_pid"
-wait_for_exit "$app_pid" 100 || fail "demo did not end on a quit request"
+wait_for_exit "$app_pid" 100 || fail "demo did not end on SIGTERM"
 app_pid=
-[ "$status" -eq 0 ] || fail "quit request ended with status $status"
+[ "$status" -eq 143 ] || fail "SIGTERM ended with status $status"
 
 # --- no display --------------------------------------------------------------------------
 env -u DISPLAY -u WAYLAND_DISPLAY "$demo" >"$work/stdout3.txt" 2>"$work/stderr3.txt"

@@ -2,8 +2,8 @@
 # virtual X server and the cleanup of both.
 #
 # Sourcing it creates $work and sets an exit trap that ends $app_pid (the program under
-# test, when set), then the server, and removes $work. start_xvfb starts the server and
-# exports DISPLAY. fail prints its message and every *.txt log in $work, then ends the
+# test, when set), the window manager, then the server, and removes $work. start_xvfb
+# starts the server and exports DISPLAY; start_window_manager adds a window manager. fail prints its message and every *.txt log in $work, then ends the
 # script with status 1; a script that wants more on failure defines on_fail.
 
 # Exit 77 (skipped) unless every named tool is installed.
@@ -17,8 +17,10 @@ require_tools() {
 work=$(mktemp -d)
 app_pid=""
 xvfb_pid=""
+wm_pid=""
 xvfb_cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2>/dev/null
     wait "$xvfb_pid" 2>/dev/null
@@ -59,4 +61,19 @@ start_xvfb() {
   export DISPLAY=":$number"
   for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && return 0; sleep 0.1; done
   fail "Xvfb on $DISPLAY does not answer"
+}
+
+# start_window_manager: a small window manager (evilwm) on $DISPLAY, for what only a
+# window manager does: closing a window on request, full screen by _NET_WM_STATE. Ready
+# once it has announced itself on the root window.
+start_window_manager() {
+  local _
+  evilwm -fn fixed >"$work/wm.txt" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    kill -0 "$wm_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  fail "the window manager did not start"
 }

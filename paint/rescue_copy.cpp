@@ -1,0 +1,48 @@
+#include "paint/rescue_copy.h"
+
+#include <string>
+
+#include "files/ilbm_writer.h"
+#include "paint/editor.h"
+
+namespace paint {
+
+namespace {
+
+constexpr const char* kStem = "REDDING";
+constexpr int kMaxNumber = 99;
+constexpr uint16_t kNormalAttributes = 0;
+// Read-only, hidden, system and directory entries: any of them takes the name.
+constexpr uint16_t kAnyEntry = 0x17;
+
+// C:\REDDING1.LBM .. C:\REDDING9.LBM, then C:\REDDIN10.LBM ..: eight characters at most.
+std::string RescueName(int number) {
+  const std::string digits = std::to_string(number);
+  return std::string("C:\\") + std::string(kStem).substr(0, 8 - digits.size()) + digits + ".LBM";
+}
+
+bool Exists(PaintState& state, const std::string& name) {
+  state.machine.dos.SetDta(state.files.searchRecord.data());
+  return state.machine.dos.FindFirst(name.c_str(), kAnyEntry).ok();
+}
+
+}  // namespace
+
+std::string WriteRescueCopy(PaintState& state) {
+  pc::Dos& dos = state.machine.dos;
+  if (state.viewOnScreen) StoreView(state);
+  for (int number = 1; number <= kMaxNumber; ++number) {
+    const std::string name = RescueName(number);
+    if (Exists(state, name)) continue;
+    const auto created = dos.Create(name.c_str(), kNormalAttributes);
+    if (!created.ok()) return {};
+    const bool written = files::WritePictureFile(state.graphics, state.files, created.value);
+    const bool closed = dos.Close(created.value).ok();
+    if (written && closed) return name;
+    dos.Delete(name.c_str());
+    return {};
+  }
+  return {};
+}
+
+}  // namespace paint

@@ -1,0 +1,48 @@
+# Shared by the window tests (sourced, not a test itself): waiting for what the test needs
+# to see, with a deadline, instead of sleeping a fixed time. A slow machine still passes
+# and a fast one does not wait for nothing.
+
+# within SECONDS COMMAND [ARG]...: runs the command every tenth of a second until it
+# succeeds; false once SECONDS have passed without success.
+within() {
+  local end=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -ge "$end" ] && return 1
+    sleep 0.1
+  done
+}
+
+# The colour of pixel (x, y) of window $1 as #RRGGBB, from what the X server shows.
+window_pixel() {
+  import -window "$1" png:- 2>/dev/null |
+    convert png:- -crop "1x1+$2+$3" -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}' | head -n 1
+}
+
+# pixel_is WINDOW X Y #RRGGBB
+pixel_is() { [ "$(window_pixel "$1" "$2" "$3")" = "$4" ]; }
+
+# ended PID: the process is gone.
+ended() { ! kill -0 "$1" 2>/dev/null; }
+
+# wait_exit PID SECONDS: waits for the process to end and leaves its status in $status;
+# false when it is still running at the deadline.
+wait_exit() {
+  within "$2" ended "$1" || return 1
+  wait "$1"
+  status=$?
+}
+
+# find_window NAME SECONDS: the first window titled exactly NAME, in $window.
+find_window() {
+  local tries=$(($2 * 10))
+  window=""
+  while [ "$tries" -gt 0 ]; do
+    window=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)
+    [ -n "$window" ] && return 0
+    [ -n "$app_pid" ] && ended "$app_pid" && return 1
+    sleep 0.1
+    tries=$((tries - 1))
+  done
+  return 1
+}
