@@ -216,7 +216,6 @@ PcxStatus ReadPcxFile(pc::Machine& machine, PcxReader& reader, const char* name)
 
 ShowPcxResult ShowPcx(pc::Machine& machine, PcxReader& reader) {
   const PcxInfo& info = reader.info;
-  if (info.planes > 4) return {false, ShowPcxFailure::TooManyPlanes};
   const bool spread = reader.kind == PcxKind::Indexed && reader.sixteenColours;
 
   uint16_t rowLength = kPlanarRowBytes;

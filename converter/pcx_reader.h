@@ -42,11 +42,11 @@ struct PcxInfo {
   uint8_t bitsPerPixel = 0;
 };
 
-enum class ShowPcxFailure : uint8_t { TooManyPlanes = 0, VesaUnsupported = 1, VesaRefused = 2 };
+enum class ShowPcxFailure : uint8_t { VesaUnsupported, VesaRefused };
 
 struct ShowPcxResult {
   bool ok = true;
-  ShowPcxFailure failure = ShowPcxFailure::TooManyPlanes;
+  ShowPcxFailure failure = ShowPcxFailure::VesaUnsupported;  // read only when !ok
 };
 
 // The reader's state for one run: the file block between ReadPcxFile and ShowPcx.

@@ -104,16 +104,6 @@ const uint8_t* VideoBios::Glyph8x8(uint8_t ch) {
   return kFont8x8.data() + ch * 8;
 }
 
-uint8_t VideoBios::Columns() const {
-  return info_->columns;
-}
-uint8_t VideoBios::Rows() const {
-  return info_->rows;
-}
-uint8_t VideoBios::CellHeight() const {
-  return info_->cellHeight;
-}
-
 // --- 00h set mode: programs rely on a cleared screen, the default colours and
 // registers in their mode 12h state --------------------------------------------------
 void VideoBios::SetMode(uint8_t mode) {

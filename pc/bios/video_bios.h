@@ -31,10 +31,6 @@ class VideoBios {
   // 0Fh: current mode number (kVesaModeNumber while the VESA 640 x 400 mode is set).
   uint8_t CurrentMode() const { return mode_; }
   static constexpr uint8_t kVesaModeNumber = 0xFF;
-  // Text geometry of the current mode: columns, rows and glyph height.
-  uint8_t Columns() const;
-  uint8_t Rows() const;
-  uint8_t CellHeight() const;
   // 02h / 03h: cursor of a display page (the programs use page 0).
   void SetCursor(uint8_t page, uint8_t row, uint8_t column);
   CursorPosition GetCursor(uint8_t page) const;

@@ -129,7 +129,6 @@ class Dos {
 
   // --- host side ------------------------------------------------------------------
   void Mount(const DriveMount& mount);
-  bool IsMounted(char letter) const;
 
  private:
   struct Impl;

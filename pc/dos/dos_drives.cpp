@@ -182,11 +182,6 @@ void Dos::Mount(const DriveMount& mount) {
   ++impl_->generation;
 }
 
-bool Dos::IsMounted(char letter) const {
-  Drive* drive = impl_->FindDrive(letter);
-  return drive && drive->mounted;
-}
-
 // --- 0Eh: select drive -------------------------------------------------------------------
 // Selecting touches no disk, so an empty diskette drive can be selected. The count is
 // LASTDRIVE: E: or the last drive present, whichever is higher.
