@@ -58,7 +58,7 @@ void BM_LoadIlbm640x480(benchmark::State& run) {
       .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
   for (auto _ : run) {
     files::LoadResult result = files::LoadIlbm(*bench.machine, bench.state.loadTarget, "PIC.LBM");
-    if (!result.success) run.SkipWithError("load refused");
+    if (!result.ok()) run.SkipWithError("load refused");
     benchmark::DoNotOptimize(result);
   }
   run.SetBytesProcessed(int64_t(run.iterations()) * int64_t(file.size()));

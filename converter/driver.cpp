@@ -1,8 +1,12 @@
 #include "converter/driver.h"
 
+#include <array>
+#include <optional>
+
 #include "converter/driver_texts.h"
 #include "graphics/palette.h"
 #include "graphics/plane_buffers.h"
+#include "pc/core/enum_table.h"
 
 namespace conv {
 namespace {
@@ -24,12 +28,6 @@ constexpr uint16_t kScreenWidthMinus1 = 79, kScreenHeightMinus1 = 479;
 
 [[noreturn]] void Exit(ConverterState& state, ExitCode code) {
   state.machine.dos.Terminate(uint8_t(code));
-}
-
-const char* MessageFor(MessageCode code) {
-  for (const LoadMessage& entry : kLoadMessages)
-    if (entry.code == code) return entry.text;
-  return "";
 }
 
 [[noreturn]] void ShowUsage(ConverterState& state) {
@@ -57,7 +55,7 @@ const char* MessageFor(MessageCode code) {
 }
 
 [[noreturn]] void ShowLoadFailure(ConverterState& state, MessageCode code) {
-  ShowFailure(state, kLoadFailureTitle, MessageFor(code));
+  ShowFailure(state, kLoadFailureTitle, FindLoadMessage(code));
 }
 
 // One of the two plain messages about the output file, on a cleared text screen.
@@ -86,32 +84,89 @@ bool AllocatePlaneBuffers(ConverterState& state) {
   return true;
 }
 
-// The ILBM attempt. True when the picture is in the buffers; refusals that say the file
-// is an ILBM picture end the run, the others leave it to the PCX reader.
-bool LoadAsIlbm(ConverterState& state) {
+// How the converter answers each ILBM refusal: a file that is not an ILBM picture, or
+// could not be read as one, goes to the next format; an ILBM picture it cannot convert
+// ends the run with its message.
+constexpr std::optional<MessageCode> kNextFormat = std::nullopt;
+constexpr pc::EnumTable<files::LoadStatus, std::optional<MessageCode>> kIlbmAnswers{
+    {files::LoadStatus::CannotOpen, kNextFormat},
+    {files::LoadStatus::NoMemory, kNextFormat},
+    {files::LoadStatus::TooBig, kNextFormat},
+    {files::LoadStatus::NotIlbm, kNextFormat},
+    {files::LoadStatus::Compressed, MessageCode::IlbmCompressed},
+    {files::LoadStatus::NotSixteenColours, MessageCode::IlbmNotSixteenColours},
+};
+
+// Every PCX refusal ends the run.
+constexpr pc::EnumTable<PcxStatus, MessageCode> kPcxAnswers{
+    {PcxStatus::CannotOpen, MessageCode::PcxCannotOpen},
+    {PcxStatus::NoMemory, MessageCode::PcxNoMemory},
+    {PcxStatus::ReadError, MessageCode::PcxReadError},
+    {PcxStatus::NotPcx, MessageCode::PcxNotPcx},
+    {PcxStatus::UnsupportedColours, MessageCode::PcxUnsupportedColours},
+    {PcxStatus::TooLarge, MessageCode::PcxTooLarge},
+};
+
+// The codes the driver shows besides the readers' answers.
+constexpr MessageCode kNoBufferMemory = MessageCode::IlbmNoMemory;
+constexpr MessageCode kCannotShow = MessageCode::PcxUnsupportedColours;
+constexpr MessageCode kNoFormatTakesIt = MessageCode::PcxNotPcx;
+
+constexpr bool EveryAnswerHasItsMessage() {
+  for (const std::optional<MessageCode>& answer : kIlbmAnswers.Values())
+    if (answer && !FindLoadMessage(*answer)) return false;
+  for (MessageCode answer : kPcxAnswers.Values())
+    if (!FindLoadMessage(answer)) return false;
+  return FindLoadMessage(kNoBufferMemory) && FindLoadMessage(kCannotShow) &&
+         FindLoadMessage(kNoFormatTakesIt);
+}
+static_assert(EveryAnswerHasItsMessage());
+
+// How one format's attempt ended; a refusal that ends the run does not come back.
+enum class Attempt : uint8_t { Loaded, NotThisFormat };
+
+Attempt LoadAsIlbm(ConverterState& state) {
   files::LoadResult result =
       files::LoadIlbm(state.machine, state.loadTarget, state.words.input.data());
-  if (result.success) {
+  if (result.ok()) {
     // The reader has set the display's colours from the file; keep them for "k".
     gfx::ReadColorMap(state.graphics, state.colorMap.data());
-    return true;
+    return Attempt::Loaded;
   }
-  if (result.status > files::LoadStatus::NotIlbm)
-    ShowLoadFailure(state, MessageCode(result.status));
-  return false;
+  if (std::optional<MessageCode> message = kIlbmAnswers[result.error()])
+    ShowLoadFailure(state, *message);
+  return Attempt::NotThisFormat;
 }
 
-void LoadAsPcx(ConverterState& state) {
-  ShowProgress(state, 3);
-  PcxStatus status = ReadPcxFile(state.machine, state.pcx, state.words.input.data());
-  if (status != PcxStatus::Ok) ShowLoadFailure(state, MessageCode(uint16_t(status) + 5));
+Attempt LoadAsPcx(ConverterState& state) {
+  PcxResult read = ReadPcxFile(state.machine, state.pcx, state.words.input.data());
+  if (!read.ok()) ShowLoadFailure(state, kPcxAnswers[read.error()]);
   CloseWindow(state.windows);
-  if (!ShowPcx(state.machine, state.pcx).ok || !FitsPlanes(state.pcx))
-    ShowLoadFailure(state, MessageCode::PcxUnsupportedColours);
-  const PcxInfo& info = state.pcx.info;
+  if (!ShowPcx(state.machine, state.pcx).ok() || !FitsPlanes(state.pcx))
+    ShowLoadFailure(state, kCannotShow);
+  const PcxInfo& info = state.pcx.picture.header.info;
   state.pictureSize = {info.width, info.height, PlaneBytesPerRow(state.pcx)};
   gfx::SaveBlock(state.graphics, 0, 0, kScreenWidthMinus1, kScreenHeightMinus1, 0, 0);
   gfx::ReadColorMap(state.graphics, state.colorMap.data());
+  return Attempt::Loaded;
+}
+
+// The formats in the order they are tried, each after its line in the progress box.
+struct PictureFormat {
+  int progressLine;
+  Attempt (*load)(ConverterState&);
+};
+constexpr std::array<PictureFormat, 2> kPictureFormats{{
+    {2, LoadAsIlbm},
+    {3, LoadAsPcx},
+}};
+
+void LoadPicture(ConverterState& state) {
+  for (const PictureFormat& format : kPictureFormats) {
+    ShowProgress(state, format.progressLine);
+    if (format.load(state) == Attempt::Loaded) return;
+  }
+  ShowLoadFailure(state, kNoFormatTakesIt);
 }
 
 // Writes the source; on a failed write the cut file is removed.
@@ -177,16 +232,14 @@ void RunConverter(ConverterState& state) {
 
   OpenProgressBox(state);
 
-  if (!AllocatePlaneBuffers(state)) ShowLoadFailure(state, MessageCode::IlbmNoMemory);
+  if (!AllocatePlaneBuffers(state)) ShowLoadFailure(state, kNoBufferMemory);
   ShowProgress(state, 0);
   gfx::SetPlaneTable(state.graphics, state.planeTable, kRowBytes, kRowBytes);
   gfx::ClearPlaneBuffers(state.graphics, 0, kScreenPlaneBytes);
   ShowProgress(state, 1);
   files::SetLoadTarget(state.loadTarget, state.planeTable, state.pictureSize, kRowBytes,
                        kPlaneBufferRows);
-  ShowProgress(state, 2);
-
-  if (!LoadAsIlbm(state)) LoadAsPcx(state);
+  LoadPicture(state);
 
   machine.video.SetMode(kMode12h);
   gfx::RestoreBlock(state.graphics, 0, 0, kScreenWidthMinus1, kScreenHeightMinus1, 0, 0);

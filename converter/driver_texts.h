@@ -51,8 +51,9 @@ constexpr const char* kWriteFailed =
     "Sorry, ik kan het bestand niet volledig schrijven ...\r"
     "Sorry, I can't write the whole file ...";
 
-// The reasons a picture is not loaded. Codes 0-5 follow the ILBM reader's LoadStatus,
-// 6 and up the PCX reader's status + 5.
+// The reasons a picture is not loaded, each shown with its message in the failure
+// window. The ILBM reader's refusals 0-5 and the PCX reader's 6 and up; codes 0, 1 and 3
+// are never shown, since those refusals hand the file to the PCX reader.
 enum class MessageCode : uint16_t {
   IlbmCannotOpen = 0,
   IlbmNoMemory = 1,
@@ -102,5 +103,20 @@ constexpr std::array<LoadMessage, 11> kLoadMessages{{
      "Sorry, dit beeld is groter dan 640 x 480 ...\r"
      "Sorry, this picture is larger than 640 x 480 ..."},
 }};
+
+// The message of `code`, or null when it has none.
+constexpr const char* FindLoadMessage(MessageCode code) {
+  for (const LoadMessage& entry : kLoadMessages)
+    if (entry.code == code) return entry.text;
+  return nullptr;
+}
+
+// Every code has exactly one message.
+constexpr bool EachCodeOnce() {
+  for (size_t i = 1; i < kLoadMessages.size(); ++i)
+    if (kLoadMessages[i - 1].code >= kLoadMessages[i].code) return false;
+  return true;
+}
+static_assert(EachCodeOnce(), "load messages out of order or doubled");
 
 }  // namespace conv

@@ -2,93 +2,33 @@
 
 #include <algorithm>
 #include <array>
-
-#include "converter/pcx_decoder.h"
+#include <span>
 
 namespace conv {
 namespace {
 
-// Header offsets.
-constexpr uint32_t kManufacturer = 0, kEncoding = 2, kBitsPerPixel = 3, kXmin = 4, kYmin = 6,
-                   kXmax = 8, kYmax = 10, kHeaderPalette = 16, kReserved = 64, kPlanes = 65,
-                   kBytesPerLine = 66;
-constexpr uint8_t kPcxManufacturer = 0x0A;
-constexpr uint8_t kRunLengthEncoding = 1;
-constexpr uint8_t kPalette256Marker = 0x0C;
-constexpr uint32_t kPalette256Size = 768;
 constexpr uint32_t kMaxReadBytes = 65535;  // one DOS read
+constexpr uint8_t kSeekFromStart = 0, kSeekFromEnd = 2;
+constexpr uint8_t kReadOnlyAccess = 0;
 
 constexpr uint8_t kMode12h = 0x12, kMode13h = 0x13;
 constexpr uint16_t kVesa640x400 = 0x100;
 constexpr uint16_t kPlanarRowBytes = 80, kMode13hRowBytes = 320, kVesaRowBytes = 640;
 
-uint16_t Word(const uint8_t* data, uint32_t offset) {
-  return uint16_t(data[offset] | (data[offset + 1] << 8));
-}
+constexpr pc::EnumTable<PcxRefusal, PcxStatus> kRefusalStatus{
+    {PcxRefusal::NotPcx, PcxStatus::NotPcx},
+    {PcxRefusal::UnsupportedColours, PcxStatus::UnsupportedColours},
+    {PcxRefusal::TooLarge, PcxStatus::TooLarge},
+    {PcxRefusal::DataEndsEarly, PcxStatus::ReadError},
+};
 
-const uint8_t* FileData(pc::Machine& machine, const PcxReader& reader) {
-  return machine.memory.At(reader.bufferSegment);
+pc::Failure<PcxStatus> Refuse(PcxStatus status) {
+  return {status};
 }
 
 void ReleaseBuffer(pc::Machine& machine, PcxReader& reader) {
   if (reader.bufferSegment != 0) machine.dos.Free(reader.bufferSegment);
   reader.bufferSegment = 0;
-}
-
-// Plane lines per row as the decoder counts them: one for a one-plane picture, else it
-// steps the map mask through planes 0 to 3 before it moves to the next row.
-int LinesPerRow(const PcxInfo& info) {
-  return info.planes == 1 ? 1 : 4;
-}
-
-PcxKind KindOf(const PcxInfo& info) {
-  if (info.bitsPerPixel == 1 && info.planes == 1) return PcxKind::Monochrome;
-  if (info.bitsPerPixel == 1 && info.planes == 4) return PcxKind::Planar;
-  if (info.bitsPerPixel == 8 && info.planes == 1) return PcxKind::Indexed;
-  return PcxKind::Other;
-}
-
-// Finds the highest colour of the pixels inside the picture's width.
-struct ColourRangeSink {
-  uint16_t width;
-  uint8_t highest = 0;
-  void Store(uint32_t linePosition, uint8_t value, uint8_t count) {
-    if (count != 0 && linePosition < width) highest = std::max(highest, value);
-  }
-  void EndLine(bool) {}
-};
-
-PcxStatus CheckPicture(pc::Machine& machine, PcxReader& reader) {
-  const uint8_t* data = FileData(machine, reader);
-  if (reader.fileSize < kPcxHeaderSize) return PcxStatus::NotPcx;
-  if (data[kManufacturer] != kPcxManufacturer || data[kEncoding] != kRunLengthEncoding ||
-      data[kReserved] != 0)
-    return PcxStatus::NotPcx;
-
-  PcxInfo& info = reader.info;
-  info.width = uint16_t(Word(data, kXmax) - Word(data, kXmin) + 1);
-  info.height = uint16_t(Word(data, kYmax) - Word(data, kYmin) + 1);
-  info.bytesPerLine = Word(data, kBytesPerLine);
-  info.planes = data[kPlanes];
-  info.bitsPerPixel = data[kBitsPerPixel];
-  reader.kind = KindOf(info);
-
-  if (info.width == 0 || info.height == 0 || info.bytesPerLine == 0) return PcxStatus::NotPcx;
-  if (reader.kind == PcxKind::Other) return PcxStatus::UnsupportedColours;
-  if (info.width > kMaxPcxWidth || info.height > kMaxPcxHeight) return PcxStatus::TooLarge;
-  if (reader.kind == PcxKind::Indexed) {
-    if (info.bytesPerLine < info.width) return PcxStatus::NotPcx;
-  } else if (info.bytesPerLine > kPlanarRowBytes) {
-    return PcxStatus::TooLarge;
-  }
-
-  ColourRangeSink range{info.width};
-  PcxWalkEnd walk = WalkPcxRuns(data, reader.fileSize, kPcxHeaderSize, info.height,
-                                info.bytesPerLine, LinesPerRow(info), range);
-  if (!walk.complete) return PcxStatus::ReadError;
-  reader.dataEnd = walk.end;
-  reader.sixteenColours = reader.kind == PcxKind::Indexed && range.highest < 16;
-  return PcxStatus::Ok;
 }
 
 void WriteMapMask(pc::Vga& vga, uint8_t mask) {
@@ -105,150 +45,148 @@ void SetSixteenColours(pc::Machine& machine, const uint8_t* rgb) {
   }
 }
 
-// The 256-colour palette: the 768 bytes after the first 0Ch behind the picture data.
-const uint8_t* FindPalette256(const uint8_t* data, const PcxReader& reader) {
-  for (uint32_t p = reader.dataEnd; p < reader.fileSize; ++p) {
-    if (data[p] != kPalette256Marker) continue;
-    if (reader.fileSize - (p + 1) < kPalette256Size) return nullptr;
-    return data + p + 1;
-  }
-  return nullptr;
-}
-
-// Decodes straight into the display: each plane line at the row's start, clipped to the
-// display row so that long lines never run into the next row.
-struct ScreenSink {
-  pc::Vga& vga;
-  uint16_t rowLength;
-  bool multiPlane;
-  bool writeMask;
+// Each plane line at its row's start, cut at the display row so that long lines never
+// run into the next row. Several planes: the map mask steps through planes 0 to 3 and
+// the row moves on after the fourth line; one plane of one bit goes to all four planes.
+void ShowLines(pc::Vga& vga, const PcxPicture& picture, uint16_t rowLength) {
+  const PcxInfo& info = picture.header.info;
+  const bool multiPlane = info.planes != 1;
+  const bool writeMask = info.bitsPerPixel != 8;
+  const size_t linesPerRow = size_t(picture.header.LinesPerRow());
+  uint8_t mask = multiPlane ? 0x01 : 0x0F;
+  if (writeMask) WriteMapMask(vga, mask);
   uint16_t rowStart = 0;
-  uint8_t mask = 0x01;
-
-  void Store(uint32_t linePosition, uint8_t value, uint8_t count) {
-    for (uint32_t p = linePosition; p < linePosition + count && p < rowLength; ++p)
-      vga.Write(uint16_t(rowStart + p), value);
-  }
-  void EndLine(bool rowComplete) {
+  for (size_t i = 0; i < picture.Lines(); ++i) {
+    std::span<const uint8_t> line = picture.Line(i);
+    vga.WriteBytes(rowStart, line.data(), uint16_t(std::min<size_t>(line.size(), rowLength)));
+    const bool rowComplete = (i + 1) % linesPerRow == 0;
     if (rowComplete) rowStart = uint16_t(rowStart + rowLength);
-    if (!multiPlane) return;
+    if (!multiPlane) continue;
     mask = rowComplete ? 0x01 : uint8_t(mask << 1);
     if (writeMask) WriteMapMask(vga, mask);
   }
-};
+}
 
-// Decodes an eight-bit row into memory and spreads its colours over the four planes of
-// mode 12h: bit k of each pixel's colour into plane k.
-struct SpreadSink {
-  pc::Vga& vga;
-  uint16_t width;
+// Bit k of a colour in byte lane k: the four plane bits of a pixel at once.
+constexpr std::array<uint32_t, 16> kPlaneLanes = [] {
+  std::array<uint32_t, 16> lanes{};
+  for (uint32_t colour = 0; colour < 16; ++colour)
+    for (uint32_t plane = 0; plane < 4; ++plane)
+      if ((colour >> plane) & 1) lanes[colour] |= 1u << (8 * plane);
+  return lanes;
+}();
+
+// An eight-bit picture of colours 0-15 over the four planes of mode 12h: bit k of each
+// pixel's colour into plane k.
+void ShowSpread(pc::Vga& vga, const PcxPicture& picture) {
+  const uint16_t width = picture.header.info.width;
+  const uint16_t bytes = uint16_t((width + 7) / 8);
   std::array<uint8_t, kMaxPcxWidth> pixels{};
-  uint16_t row = 0;
-
-  void Store(uint32_t linePosition, uint8_t value, uint8_t count) {
-    for (uint32_t p = linePosition; p < linePosition + count && p < width; ++p) pixels[p] = value;
-  }
-  void EndLine(bool) {
-    const uint16_t bytes = uint16_t((width + 7) / 8);
+  std::array<std::array<uint8_t, kPlanarRowBytes>, 4> planeRows{};
+  for (size_t row = 0; row < picture.Lines(); ++row) {
+    std::span<const uint8_t> line = picture.Line(row);
+    const size_t stored = std::min<size_t>(line.size(), width);
+    std::copy_n(line.begin(), stored, pixels.begin());
+    std::fill(pixels.begin() + stored, pixels.begin() + bytes * 8, 0);
+    for (uint16_t c = 0; c < bytes; ++c) {
+      uint32_t lanes = 0;
+      for (int bit = 0; bit < 8; ++bit) lanes |= kPlaneLanes[pixels[c * 8 + bit] & 15] << (7 - bit);
+      for (int plane = 0; plane < 4; ++plane) planeRows[plane][c] = uint8_t(lanes >> (8 * plane));
+    }
     for (uint8_t plane = 0; plane < 4; ++plane) {
       WriteMapMask(vga, uint8_t(1 << plane));
-      for (uint16_t c = 0; c < bytes; ++c) {
-        uint8_t byte = 0;
-        for (int bit = 0; bit < 8; ++bit) {
-          uint32_t x = uint32_t(c) * 8 + bit;
-          if (x < width && (pixels[x] >> plane) & 1) byte |= uint8_t(0x80 >> bit);
-        }
-        vga.Write(uint16_t(row * kPlanarRowBytes + c), byte);
-      }
+      vga.WriteBytes(uint16_t(row * kPlanarRowBytes), planeRows[plane].data(), bytes);
     }
-    pixels.fill(0);
-    ++row;
   }
-};
+}
 
 }  // namespace
 
-PcxStatus ReadPcxFile(pc::Machine& machine, PcxReader& reader, const char* name) {
+PcxResult ReadPcxFile(pc::Machine& machine, PcxReader& reader, const char* name) {
   ReleaseBuffer(machine, reader);
   reader = PcxReader{};
-  pc::DosResult<uint16_t> opened = machine.dos.Open(name, 0);
-  if (!opened.ok()) return PcxStatus::CannotOpen;
+  pc::Dos& dos = machine.dos;
+  pc::DosResult<uint16_t> opened = dos.Open(name, kReadOnlyAccess);
+  if (!opened.ok()) return Refuse(PcxStatus::CannotOpen);
   const uint16_t handle = opened.value;
+  auto fail = [&](PcxStatus status) {
+    dos.Close(handle);
+    ReleaseBuffer(machine, reader);
+    return Refuse(status);
+  };
 
-  pc::DosResult<uint32_t> end = machine.dos.Seek(handle, 2, 0);
-  pc::DosResult<uint32_t> start = machine.dos.Seek(handle, 0, 0);
-  if (!end.ok() || !start.ok()) {
-    machine.dos.Close(handle);
-    return PcxStatus::ReadError;
-  }
+  pc::DosResult<uint32_t> end = dos.Seek(handle, kSeekFromEnd, 0);
+  pc::DosResult<uint32_t> start = dos.Seek(handle, kSeekFromStart, 0);
+  if (!end.ok() || !start.ok()) return fail(PcxStatus::ReadError);
   const uint32_t paragraphs = end.value / 16 + 2;
   pc::AllocResult block = paragraphs > 0xFFFF ? pc::AllocResult{pc::doserr::kInsufficientMemory}
-                                              : machine.dos.Allocate(uint16_t(paragraphs));
-  if (!block.ok()) {
-    machine.dos.Close(handle);
-    return PcxStatus::NoMemory;
-  }
+                                              : dos.Allocate(uint16_t(paragraphs));
+  if (!block.ok()) return fail(PcxStatus::NoMemory);
   reader.bufferSegment = block.segment;
 
   // Reads of up to 65535 bytes, each continuing where the last ended, until one returns
-  // nothing; never more than the block holds, whatever the file does meanwhile.
+  // nothing; never more than the block holds, whatever the file does meanwhile. The
+  // header comes first, and a file it refuses is read no further.
   const uint32_t capacity = paragraphs * 16;
   uint32_t filled = 0;
-  while (filled < capacity) {
-    uint16_t request = uint16_t(std::min(kMaxReadBytes, capacity - filled));
-    pc::DosResult<uint16_t> read =
-        machine.dos.Read(handle, machine.memory.At(block.segment, filled), request);
-    if (!read.ok()) {
-      machine.dos.Close(handle);
-      ReleaseBuffer(machine, reader);
-      return PcxStatus::ReadError;
+  bool atEnd = false;
+  auto readUpTo = [&](uint32_t limit) {
+    while (filled < limit && !atEnd) {
+      uint16_t request = uint16_t(std::min(kMaxReadBytes, limit - filled));
+      pc::DosResult<uint16_t> read =
+          dos.Read(handle, machine.memory.At(block.segment, filled), request);
+      if (!read.ok()) return false;
+      atEnd = read.value == 0;
+      filled += read.value;
     }
-    if (read.value == 0) break;
-    filled += read.value;
-  }
-  machine.dos.Close(handle);
+    return true;
+  };
+  auto bytes = [&] { return std::span<const uint8_t>(machine.memory.At(block.segment), filled); };
+
+  if (!readUpTo(std::min(pcx::kHeaderBytes, capacity))) return fail(PcxStatus::ReadError);
+  auto header = CheckPcxHeader(bytes());
+  if (!header.ok()) return fail(kRefusalStatus[header.error()]);
+  if (!readUpTo(capacity)) return fail(PcxStatus::ReadError);
+  dos.Close(handle);
   reader.fileSize = filled;
 
-  PcxStatus status = CheckPicture(machine, reader);
-  if (status != PcxStatus::Ok) ReleaseBuffer(machine, reader);
-  return status;
+  auto picture = DecodePcx(bytes());
+  if (!picture.ok()) {
+    ReleaseBuffer(machine, reader);
+    return Refuse(kRefusalStatus[picture.error()]);
+  }
+  reader.picture = std::move(picture.value());
+  return {};
 }
 
-ShowPcxResult ShowPcx(pc::Machine& machine, PcxReader& reader) {
-  const PcxInfo& info = reader.info;
-  const bool spread = reader.kind == PcxKind::Indexed && reader.sixteenColours;
+ShowPcxResult ShowPcxPicture(pc::Machine& machine, const PcxPicture& picture) {
+  const PcxInfo& info = picture.header.info;
+  const bool spread = picture.header.kind == PcxKind::Indexed && picture.FitsPlanes();
 
   uint16_t rowLength = kPlanarRowBytes;
   if (info.bitsPerPixel < 8 || spread) {
     machine.video.SetMode(kMode12h);
   } else if (info.width > 320 || info.height > 200) {
     uint16_t answer = machine.video.VesaSetMode(kVesa640x400);
-    if ((answer & 0xFF) != 0x4F) return {false, ShowPcxFailure::VesaUnsupported};
-    if ((answer >> 8) != 0) return {false, ShowPcxFailure::VesaRefused};
+    if ((answer & 0xFF) != 0x4F) return pc::Failure{ShowPcxFailure::VesaUnsupported};
+    if ((answer >> 8) != 0) return pc::Failure{ShowPcxFailure::VesaRefused};
     rowLength = kVesaRowBytes;
   } else {
     machine.video.SetMode(kMode13h);
     rowLength = kMode13hRowBytes;
   }
 
-  const uint8_t* data = FileData(machine, reader);
-  const uint8_t* palette256 =
-      info.planes == 1 && info.bitsPerPixel == 8 ? FindPalette256(data, reader) : nullptr;
+  const uint8_t* palette256 = picture.palette256.empty() ? nullptr : picture.palette256.data();
   if (spread) {
-    SetSixteenColours(machine, palette256 ? palette256 : data + kHeaderPalette);
+    SetSixteenColours(machine, palette256 ? palette256 : picture.headerPalette.data());
   } else if (info.planes != 1) {
-    SetSixteenColours(machine, data + kHeaderPalette);
+    SetSixteenColours(machine, picture.headerPalette.data());
   }
 
   if (spread) {
-    SpreadSink sink{machine.vga, info.width};
-    WalkPcxRuns(data, reader.fileSize, kPcxHeaderSize, info.height, info.bytesPerLine, 1, sink);
+    ShowSpread(machine.vga, picture);
   } else {
-    ScreenSink sink{machine.vga, rowLength, info.planes != 1, info.bitsPerPixel != 8};
-    sink.mask = info.planes == 1 ? 0x0F : 0x01;
-    if (sink.writeMask) WriteMapMask(machine.vga, sink.mask);
-    WalkPcxRuns(data, reader.fileSize, kPcxHeaderSize, info.height, info.bytesPerLine,
-                LinesPerRow(info), sink);
+    ShowLines(machine.vga, picture, rowLength);
     if (palette256) {
       for (int n = 0; n < 256; ++n) {
         machine.vga.Out(pc::vgareg::kDacWriteIndex, uint8_t(n));
@@ -257,19 +195,23 @@ ShowPcxResult ShowPcx(pc::Machine& machine, PcxReader& reader) {
       }
     }
   }
-  // The planar decoders leave the map mask on one plane; every later routine expects all.
+  // The planar paths leave the map mask on one plane; every later routine expects all.
   if (machine.video.CurrentMode() == kMode12h) WriteMapMask(machine.vga, 0x0F);
-  ReleaseBuffer(machine, reader);
   return {};
 }
 
+ShowPcxResult ShowPcx(pc::Machine& machine, PcxReader& reader) {
+  ShowPcxResult shown = ShowPcxPicture(machine, reader.picture);
+  if (shown.ok()) ReleaseBuffer(machine, reader);
+  return shown;
+}
+
 bool FitsPlanes(const PcxReader& reader) {
-  return reader.kind != PcxKind::Indexed || reader.sixteenColours;
+  return reader.picture.FitsPlanes();
 }
 
 uint16_t PlaneBytesPerRow(const PcxReader& reader) {
-  if (reader.kind == PcxKind::Indexed) return uint16_t((reader.info.width + 7) / 8);
-  return reader.info.bytesPerLine;
+  return reader.picture.PlaneBytesPerRow();
 }
 
 }  // namespace conv

@@ -1,13 +1,15 @@
 #pragma once
 // The ILBM reader shared by both programs: one 16-colour, uncompressed, four-plane
 // picture file into four plane buffers, and its colour map into the VGA colours.
-// It walks the chunk list, so pictures from other programs load as well as our own.
-// Everything it needs is reached through DOS, the video BIOS and conventional memory;
-// it uses nothing of the paint program's screens.
+// Reading goes through DOS into one memory block, the format is ilbm_format's, and only
+// a file that passed every check changes what the caller sees.
 #include <cstdint>
 
+#include "files/ilbm_format.h"
 #include "graphics/context.h"
+#include "pc/core/enum_table.h"
 #include "pc/core/machine.h"
+#include "pc/core/result.h"
 
 namespace files {
 
@@ -19,14 +21,9 @@ enum class LoadStatus : uint8_t {
   Compressed = 4,
   NotSixteenColours = 5,
 };
-
-// Width in pixels, height in rows, bytes per plane row (width / 8 rounded up).
-struct PictureSize {
-  uint16_t width = 0;
-  uint16_t height = 0;
-  uint16_t bytesPerRow = 0;
-  bool operator==(const PictureSize&) const = default;
-};
+constexpr pc::EnumBounds<LoadStatus> Bounds(LoadStatus) {
+  return {LoadStatus::CannotOpen, LoadStatus::NotSixteenColours};
+}
 
 // Where loads go. The paint program's buffers hold 480 rows, the converter's 500.
 struct LoadTarget {
@@ -36,10 +33,7 @@ struct LoadTarget {
   uint16_t rows = 480;
 };
 
-struct LoadResult {
-  bool success = false;
-  LoadStatus status = LoadStatus::CannotOpen;  // meaningful only on failure
-};
+using LoadResult = pc::Result<void, LoadStatus>;
 
 // Whether a successful load first sets every buffer byte (stride x rows) to a value,
 // so a picture smaller than the buffers lands on a clean background. Done only once
@@ -52,10 +46,18 @@ struct ClearFirst {
 void SetLoadTarget(LoadTarget& target, const gfx::PlaneTable& table, PictureSize& sizeRecord,
                    uint16_t stride, uint16_t rows);
 
-// fileName: a zero-terminated DOS path. On failure nothing the caller can see has changed:
-// not the colours, not the plane buffers, not the size record.
+// fileName: a zero-terminated DOS path. The file's first bytes are read and checked
+// before the rest, so a file of another kind costs one short read. On failure nothing
+// the caller can see has changed: not the colours, not the plane buffers, not the size
+// record.
 LoadResult LoadIlbm(pc::Machine& machine, const LoadTarget& target, const char* fileName,
                     ClearFirst clear = {});
+
+// Puts a checked picture where the target says: the size record, the 16 colours (the
+// ones the colour map lacks as mode 12h starts them) and the rows; with `clear`, the
+// buffers are set first.
+void ApplyIlbm(pc::Machine& machine, const LoadTarget& target, const IlbmLayout& layout,
+               ClearFirst clear = {});
 
 // The file size limit: the whole file goes into one DOS block counted in paragraphs.
 constexpr uint32_t kMaxIlbmFileBytes = 1048560;

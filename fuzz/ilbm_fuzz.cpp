@@ -1,87 +1,111 @@
-// The ILBM reader on arbitrary bytes. Each input is written as a file on the fuzzing
-// machine's drive C: and loaded into buffers of 480 or 500 rows; besides what the
-// sanitizers catch, a load must hand back its memory block and leave the colours and
-// buffers alone when it refuses the file.
-#include <unistd.h>
-
+// The ILBM format on arbitrary bytes, in memory: ParseIlbm, and ApplyIlbm of what it
+// accepts into four plane buffers of 480 or 500 rows. Besides what the sanitizers catch,
+// the check of the first bytes that the reader makes before reading the rest must refuse
+// exactly what the whole parse refuses for the same reason, an accepted layout must lie
+// inside the file, and applying it must put the file's rows where they belong and write
+// nothing else.
+//
+// Reading through DOS is left out: what the reader does there depends on the file's
+// length alone, not on its bytes, and the reader's tests cover it.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <string>
+#include <span>
+#include <vector>
 
+#include "files/ilbm_format.h"
 #include "files/ilbm_reader.h"
 #include "pc/core/machine.h"
-#include "tests/support/scratch_drive.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Harness {
-  Harness() : drive("ilbm_fuzz"), folder(drive.path()), machine(drive.NewMachine()) {
-    machine->video.SetMode(0x12);
-    machine->dos.Resize(machine->dos.PspSegment(), 4500);
-    for (int entry = 0; entry < 4; ++entry) {
-      table.segment[entry] = machine->dos.Allocate(80 * 500 / 16).segment;
-    }
-    files::SetLoadTarget(tall, table, size, 80, 500);
-    files::SetLoadTarget(paint, table, size, 80, 480);
-  }
-  uint16_t LargestFree() { return machine->dos.Allocate(0xFFFF).largest; }
-
-  std::array<uint8_t, 4 * 40000> Buffers() {
-    std::array<uint8_t, 4 * 40000> bytes;
-    for (int entry = 0; entry < 4; ++entry) {
-      std::memcpy(bytes.data() + entry * 40000, machine->memory.At(table.segment[entry]), 40000);
-    }
-    return bytes;
-  }
-
-  pvtest::ScratchDrive drive;
-  fs::path folder;
-  std::unique_ptr<pc::Machine> machine;
-  gfx::PlaneTable table{};
-  files::PictureSize size{};
-  files::LoadTarget tall{}, paint{};
-};
+constexpr uint16_t kRowBytes = 80;
+constexpr uint16_t kMaxRows = 500;
+constexpr uint32_t kBufferBytes = uint32_t(kRowBytes) * kMaxRows;
+constexpr uint8_t kUntouched = 0xA5;
 
 [[noreturn]] void Fail(const char* what) {
   std::fprintf(stderr, "ilbm_fuzz: %s\n", what);
   std::abort();
 }
 
+// Four buffers of 500 rows and a guard block behind them, all from DOS memory.
+struct Harness {
+  Harness() {
+    machine.video.SetMode(0x12);
+    machine.dos.Resize(machine.dos.PspSegment(), 4500);
+    for (int entry = 0; entry < 4; ++entry)
+      table.segment[entry] = machine.dos.Allocate(kBufferBytes / 16).segment;
+    guard = machine.dos.Allocate(kBufferBytes / 16).segment;
+  }
+  uint8_t* Buffer(int entry) { return machine.memory.At(table.segment[entry]); }
+
+  pc::Machine machine;
+  gfx::PlaneTable table{};
+  uint16_t guard = 0;
+  files::PictureSize size{};
+};
+
+void CheckLayout(const files::IlbmLayout& layout, std::span<const uint8_t> file,
+                 files::IlbmLimits limits) {
+  const files::IlbmHeaderFields& h = layout.header;
+  auto inside = [&](std::span<const uint8_t> part) {
+    return part.empty() ||
+           (part.data() >= file.data() && part.data() + part.size() <= file.data() + file.size());
+  };
+  if (h.size.bytesPerRow > limits.rowBytes || h.size.height > limits.rows)
+    Fail("an accepted picture does not fit the buffers");
+  if (h.size.bytesPerRow != (h.size.width + 7) / 8) Fail("bytes per row do not follow the width");
+  if (!inside(layout.colourMap) || !inside(layout.body)) Fail("a layout points outside the file");
+  if (layout.colourMap.size() % 3 != 0 || layout.ColourEntries() > 16)
+    Fail("the colour map is not whole entries");
+  if (layout.body.size() != size_t(h.size.height) * h.planesPerRow * h.fileRowBytes)
+    Fail("the body is not exactly the rows");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Harness h;
-  {
-    std::ofstream out(h.folder / "FUZZ.LBM", std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
-  }
-  bool useTall = size > 0 && (data[size - 1] & 1);
-  files::ClearFirst clear{size > 1 && (data[size - 2] & 1), 0xFF};
-  uint16_t freeBefore = h.LargestFree();
-  auto buffers = h.Buffers();
-  files::PictureSize sizeBefore = h.size;
-  std::array<pc::DacColor, 256> dac;
-  for (int i = 0; i < 256; ++i) dac[size_t(i)] = h.machine->vga.Dac(uint8_t(i));
+  const std::span<const uint8_t> file(data, size);
+  const bool tall = size > 0 && (data[size - 1] & 1);
+  const files::IlbmLimits limits{kRowBytes, uint16_t(tall ? kMaxRows : 480)};
 
-  files::LoadResult result =
-      files::LoadIlbm(*h.machine, useTall ? h.tall : h.paint, "FUZZ.LBM", clear);
+  auto header = files::CheckIlbmHeader(
+      file.first(std::min<size_t>(size, files::ilbm::kHeaderBytes)), size, limits);
+  auto layout = files::ParseIlbm(file, limits);
+  if (!header.ok() && (layout.ok() || layout.error() != header.error()))
+    Fail("the first bytes and the whole file disagree");
+  if (header.ok() && !layout.ok() && layout.error() != files::IlbmRefusal::NotIlbm)
+    Fail("the chunk walk refused for a header reason");
+  if (!layout.ok()) return 0;
+  CheckLayout(layout.value(), file, limits);
 
-  if (h.LargestFree() != freeBefore) Fail("a load kept its memory block");
-  if (!result.success) {
-    if (!(h.size == sizeBefore)) Fail("a refused file changed the size record");
-    if (h.Buffers() != buffers) Fail("a refused file changed the buffers");
-    for (int i = 0; i < 256; ++i) {
-      if (!(h.machine->vga.Dac(uint8_t(i)) == dac[size_t(i)]))
-        Fail("a refused file changed a colour");
+  for (int entry = 0; entry < 4; ++entry) std::memset(h.Buffer(entry), kUntouched, kBufferBytes);
+  std::memset(h.machine.memory.At(h.guard), kUntouched, kBufferBytes);
+  files::LoadTarget target;
+  files::SetLoadTarget(target, h.table, h.size, kRowBytes, limits.rows);
+  files::ApplyIlbm(h.machine, target, layout.value());
+
+  const files::PictureSize& picture = layout.value().header.size;
+  if (!(h.size == picture)) Fail("the size record is not the picture's");
+  for (int entry = 0; entry < 4; ++entry) {
+    const uint8_t* buffer = h.Buffer(entry);
+    for (uint32_t at = 0; at < kBufferBytes; ++at) {
+      const uint32_t row = at / kRowBytes, column = at % kRowBytes;
+      if (row < picture.height && column < picture.bytesPerRow) {
+        if (buffer[at] != layout.value().PlaneRow(row, 3 - entry)[column])
+          Fail("a buffer byte is not the file's");
+      } else if (buffer[at] != kUntouched) {
+        Fail("a byte outside the picture changed");
+      }
     }
   }
+  const uint8_t* guard = h.machine.memory.At(h.guard);
+  if (std::any_of(guard, guard + kBufferBytes, [](uint8_t b) { return b != kUntouched; }))
+    Fail("a write ran past the buffers");
   return 0;
 }

@@ -1,36 +1,24 @@
-// The PCX reader and decoder on arbitrary bytes. Each input is written as a file on the
-// fuzzing machine's drive C:, read with ReadPcxFile and, when accepted, shown with
-// ShowPcx. Besides what the sanitizers catch (the decoder must stay inside the file's
-// bytes and inside video memory), a refusal must hold no memory and a shown picture must
-// hand its block back.
-#include <unistd.h>
-
+// The PCX format and display path on arbitrary bytes, in memory: DecodePcx, and
+// ShowPcxPicture of what it accepts. Besides what the sanitizers catch (the walk must
+// stay inside the file's bytes, the display writes inside video memory), the header
+// check that the reader makes before reading the rest must refuse exactly what the whole
+// decode refuses for the same reason, an accepted picture must fit the screen with every
+// row decoded, and a picture the converter takes must leave mode 12h with the registers
+// as every later routine expects them.
+//
+// Reading through DOS is left out: what the reader does there depends on the file's
+// length alone, not on its bytes, and the reader's tests cover it.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <string>
+#include <span>
 
+#include "converter/pcx_format.h"
 #include "converter/pcx_reader.h"
 #include "pc/core/machine.h"
-#include "tests/support/scratch_drive.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-struct Harness {
-  Harness() : drive("pcx_fuzz"), folder(drive.path()), machine(drive.NewMachine()) {
-    machine->dos.Resize(machine->dos.PspSegment(), 0x7D0);
-  }
-  uint16_t LargestFree() { return machine->dos.Allocate(0xFFFF).largest; }
-
-  pvtest::ScratchDrive drive;
-  fs::path folder;
-  std::unique_ptr<pc::Machine> machine;
-};
 
 [[noreturn]] void Fail(const char* what) {
   std::fprintf(stderr, "pcx_fuzz: %s\n", what);
@@ -40,28 +28,37 @@ struct Harness {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static Harness h;
-  {
-    std::ofstream out(h.folder / "FUZZ.PCX", std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
-  }
-  const uint16_t freeBefore = h.LargestFree();
-  conv::PcxReader reader;
-  conv::PcxStatus status = conv::ReadPcxFile(*h.machine, reader, "FUZZ.PCX");
-  if (status != conv::PcxStatus::Ok) {
-    if (reader.bufferSegment != 0 || h.LargestFree() != freeBefore) Fail("a refusal kept memory");
-    return 0;
-  }
-  if (reader.info.width == 0 || reader.info.width > 640 || reader.info.height == 0 ||
-      reader.info.height > 480)
+  static pc::Machine machine;
+  const std::span<const uint8_t> file(data, size);
+
+  auto header = conv::CheckPcxHeader(file.first(std::min<size_t>(size, conv::pcx::kHeaderBytes)));
+  auto decoded = conv::DecodePcx(file);
+  if (!header.ok() && (decoded.ok() || decoded.error() != header.error()))
+    Fail("the header and the whole file disagree");
+  if (header.ok() && !decoded.ok() && decoded.error() != conv::PcxRefusal::DataEndsEarly)
+    Fail("the walk refused for a header reason");
+  if (!decoded.ok()) return 0;
+
+  const conv::PcxPicture& picture = decoded.value();
+  const conv::PcxInfo& info = picture.header.info;
+  if (info.width == 0 || info.width > conv::kMaxPcxWidth || info.height == 0 ||
+      info.height > conv::kMaxPcxHeight)
     Fail("an accepted picture does not fit the screen");
-  conv::ShowPcxResult shown = conv::ShowPcx(*h.machine, reader);
-  if (!shown.ok) Fail("an accepted picture could not be shown");
-  if (reader.bufferSegment != 0 || h.LargestFree() != freeBefore) Fail("ShowPcx kept its block");
-  if (conv::FitsPlanes(reader)) {
-    uint16_t bytes = conv::PlaneBytesPerRow(reader);
-    if (bytes == 0 || bytes > 80) Fail("plane rows outside 1..80 bytes");
-    if (h.machine->video.CurrentMode() != 0x12) Fail("a convertible picture not in mode 12h");
+  if (picture.Lines() != size_t(info.height) * size_t(picture.header.LinesPerRow()))
+    Fail("not every row was decoded");
+  for (size_t i = 0; i < picture.Lines(); ++i)
+    if (picture.Line(i).size() > conv::kMaxPcxLineBytes) Fail("a line longer than any row");
+  if (picture.dataEnd > size) Fail("the data ends past the file");
+  if (!picture.palette256.empty() && picture.palette256.size() != conv::pcx::kPalette256Bytes)
+    Fail("a palette of the wrong size");
+
+  conv::ShowPcxResult shown = conv::ShowPcxPicture(machine, picture);
+  if (!shown.ok()) Fail("an accepted picture could not be shown");
+  if (picture.FitsPlanes()) {
+    if (picture.PlaneBytesPerRow() == 0 || picture.PlaneBytesPerRow() > 80)
+      Fail("plane rows outside 1..80 bytes");
+    if (machine.video.CurrentMode() != 0x12) Fail("a convertible picture not in mode 12h");
+    if (!machine.vga.RegistersInDefaultState()) Fail("the registers were left changed");
   }
   return 0;
 }

@@ -9,7 +9,7 @@ set -euo pipefail
 name="${1:?usage: run_fuzz.sh NAME [seconds] [build dir]}"
 seconds="${2:-60}"
 source_dir="$(cd "$(dirname "$0")/.." && pwd)"
-build="${3:-$source_dir/build-fuzz}"
+build="$(realpath -m "${3:-$source_dir/build-fuzz}")"
 
 # Longest input each fuzzer tries.
 case "$name" in

@@ -1,41 +1,34 @@
 #include "paint/load_save_actions.h"
 
-#include <array>
-
 #include "files/dialog_drawing.h"
 #include "files/file_browser.h"
 #include "files/file_name_entry.h"
 #include "files/ilbm_reader.h"
 #include "files/ilbm_writer.h"
+#include "pc/core/enum_table.h"
 
 namespace paint {
 
 namespace {
 
-constexpr std::array<const char*, 6> kLoadErrorMessages = {
-    "Kan bestand niet openen!",
-    "Te weinig geheugen om bestand te openen",
-    "Sorry, dit bestand is te groot!",
-    "Dit is geen LBM-bestand!",
-    "Sorry, dit is een gekomprimeerd LBM-bestand!",
-    "Sorry, dit is geen 16-kleuren LBM-bestand!",
+constexpr pc::EnumTable<files::LoadStatus, const char*> kLoadErrorMessages{
+    {files::LoadStatus::CannotOpen, "Kan bestand niet openen!"},
+    {files::LoadStatus::NoMemory, "Te weinig geheugen om bestand te openen"},
+    {files::LoadStatus::TooBig, "Sorry, dit bestand is te groot!"},
+    {files::LoadStatus::NotIlbm, "Dit is geen LBM-bestand!"},
+    {files::LoadStatus::Compressed, "Sorry, dit is een gekomprimeerd LBM-bestand!"},
+    {files::LoadStatus::NotSixteenColours, "Sorry, dit is geen 16-kleuren LBM-bestand!"},
 };
 constexpr const char* kPressAKey = "Druk op een toets om verder te gaan!";
 constexpr files::BoxRect kPanelInterior = {201, 177, 578, 335};
 constexpr uint8_t kMessageColumn = 26, kMessageRow = 12, kPressRow = 14;
 constexpr files::ClearFirst kClearToWhite = {true, 0xFF};
 
-const char* LoadErrorMessage(files::LoadStatus status) {
-  size_t index = size_t(status);
-  return kLoadErrorMessages[index < kLoadErrorMessages.size() ? index
-                                                              : kLoadErrorMessages.size() - 1];
-}
-
 // The refusal in the browser's message panel, which is still on the screen.
 void LoadErrorBox(ui::Input& in, files::LoadStatus status) {
   ui::HidePointer(in);
   files::DrawLookBox(in.g, kPanelInterior, files::kFlatGrey);
-  files::TextAt(in.g, kMessageColumn, kMessageRow, LoadErrorMessage(status));
+  files::TextAt(in.g, kMessageColumn, kMessageRow, kLoadErrorMessages[status]);
   files::TextAt(in.g, kMessageColumn, kPressRow, kPressAKey);
   ui::ShowPointer(in);
   in.g.machine.keyboard.ReadKey();
@@ -53,8 +46,8 @@ ActionResult LoadAction(ui::Input& in, files::FileState& files, uint8_t driveCou
     }
     files::LoadResult result =
         files::LoadIlbm(in.g.machine, files.loadTarget, files.fileNameBuffer.data(), kClearToWhite);
-    if (result.success) return ActionResult::OpenEditor;
-    LoadErrorBox(in, result.status);
+    if (result.ok()) return ActionResult::OpenEditor;
+    LoadErrorBox(in, result.error());
   }
 }
 

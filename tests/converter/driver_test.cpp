@@ -200,6 +200,15 @@ Bytes ManyColours() {
   return convtest::IndexedPcx(8, 8, pixels, {});
 }
 
+// An ILBM picture wider than the screen: the ILBM reader refuses it as too big, which
+// hands the file to the PCX reader.
+Bytes WideIlbm() {
+  Bytes b = IlbmHeader(4, 0);
+  b[20] = 0x02;
+  b[21] = 0x81;
+  return b;
+}
+
 class FailureWindow : public DriverTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(FailureWindow, ShowsTheMessageAndExitsWithOne) {
@@ -223,6 +232,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   ".."},  // the Dutch line wraps after 54 characters
                       FailureCase{"EightPlaneIlbm", IlbmHeader(8, 0),
                                   "Sorry, ik ondersteun enkel 16 kleuren LBM bestanden ..", "."},
+                      FailureCase{"TooWideIlbm", WideIlbm(),
+                                  "Sorry, dit is geen LBM of PCX bestand ...",
+                                  "Sorry, this isn't a LBM or PCX file ..."},
                       FailureCase{"TextFile", Bytes(300, 'a'),
                                   "Sorry, dit is geen LBM of PCX bestand ...",
                                   "Sorry, this isn't a LBM or PCX file ..."},

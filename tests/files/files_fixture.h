@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,12 @@ inline std::vector<uint8_t> ColourMap(int entries) {
     map.push_back(uint8_t((i * 77) & 255));
   }
   return map;
+}
+
+// The refusal of a load, or nothing when it succeeded.
+inline std::optional<LoadStatus> RefusalOf(const LoadResult& result) {
+  if (result.ok()) return std::nullopt;
+  return result.error();
 }
 
 // Plane buffers of 80 x rows bytes each, taken from DOS like the paint program does.

@@ -96,7 +96,7 @@ TEST_P(PeerPictures, LoadWithTheirPixelsAndColours) {
 
   LoadResult result = Load("PEER.LBM");
 
-  ASSERT_TRUE(result.success) << int(result.status);
+  ASSERT_TRUE(result.ok()) << int(result.error());
   EXPECT_EQ(size_, (PictureSize{uint16_t(width), uint16_t(height), uint16_t((width + 7) / 8)}));
   std::array<pc::DacColor, 16> colours = Colours();
   for (int y = 0; y < height; ++y) {
@@ -138,8 +138,7 @@ TEST_P(PeerRefusals, RefusedForTheirReason) {
 
   LoadResult result = Load("PEER.LBM");
 
-  EXPECT_FALSE(result.success);
-  EXPECT_EQ(result.status, GetParam().status);
+  EXPECT_EQ(RefusalOf(result), GetParam().status);
   EXPECT_EQ(BufferSnapshot(), buffers);
   EXPECT_EQ(Colours(), colours);
 }
@@ -266,7 +265,7 @@ TEST_F(PeerWriterTest, SaveThenLoadGivesThePlanesAndColoursBack) {
   Save("BACK.LBM");
   FillBuffers(0);
   machine().video.SetMode(0x12);
-  ASSERT_TRUE(Load("BACK.LBM").success);
+  ASSERT_TRUE(Load("BACK.LBM").ok());
   EXPECT_EQ(BufferSnapshot(), planes);
   EXPECT_EQ(Colours(), colours);
 }

@@ -96,7 +96,7 @@ TEST_P(GoodFiles, LoadPictureAndColours) {
 
   LoadResult result = Load("PIC.LBM");
 
-  ASSERT_TRUE(result.success) << int(result.status);
+  ASSERT_TRUE(result.ok()) << int(result.error());
   ExpectPicture(c.width, c.height);
   ExpectColours(map);
   EXPECT_EQ(LargestFreeBlock(), freeBefore);
@@ -128,7 +128,7 @@ TEST_F(ReaderTest, LoadsTheSavedLayout) {
   ASSERT_EQ(file.size(), kSavedFileBytes);
   WriteBytes(folder() / "SAVED.LBM", file);
 
-  ASSERT_TRUE(Load("saved.lbm").success);
+  ASSERT_TRUE(Load("saved.lbm").ok());
   ExpectPicture(640, 480);
   ExpectColours(map);
 }
@@ -142,7 +142,7 @@ TEST_F(ReaderTest, EmptyPictureStillSetsColoursAndSize) {
                                            .Chunk("CMAP", map)
                                            .Chunk("BODY", {})
                                            .Bytes());
-    ASSERT_TRUE(Load("EMPTY.LBM").success) << width << "x" << height;
+    ASSERT_TRUE(Load("EMPTY.LBM").ok()) << width << "x" << height;
     ExpectPicture(width, height);
     ExpectColours(map);
   }
@@ -153,7 +153,7 @@ TEST_F(ReaderTest, EmptyPictureWithoutBody) {
   std::vector<uint8_t> map = ColourMap(16);
   WriteBytes(folder() / "NOBODY.LBM",
              FormBuilder().Chunk("BMHD", Bmhd({0, 12})).Chunk("CMAP", map).Bytes());
-  ASSERT_TRUE(Load("NOBODY.LBM").success);
+  ASSERT_TRUE(Load("NOBODY.LBM").ok());
   ExpectPicture(0, 12);
   ExpectColours(map);
 }
@@ -162,7 +162,7 @@ TEST_F(ReaderTest, ClearFirstWhitensWhatThePictureDoesNotCover) {
   WriteBytes(
       folder() / "SMALL.LBM",
       FormBuilder().Chunk("BMHD", Bmhd({20, 3})).Chunk("BODY", Body(20, 3, PatternPixel)).Bytes());
-  ASSERT_TRUE(Load("SMALL.LBM", ClearFirst{true, 0xFF}).success);
+  ASSERT_TRUE(Load("SMALL.LBM", ClearFirst{true, 0xFF}).ok());
   for (int y = 0; y < 480; ++y) {
     for (int x = 0; x < 640; ++x) {
       uint8_t expected = (y < 3 && x < 20) ? PatternPixel(x, y) : (x < 24 && y < 3) ? 0 : 15;
@@ -303,8 +303,7 @@ TEST_P(BadFiles, RefusedWithNothingChanged) {
 
   for (ClearFirst clear : {ClearFirst{}, ClearFirst{true, 0xFF}}) {
     LoadResult result = Load("BAD.LBM", clear);
-    EXPECT_FALSE(result.success);
-    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(RefusalOf(result), c.status);
     EXPECT_EQ(BufferSnapshot(), buffers);
     EXPECT_EQ(Colours(), colours);
     EXPECT_EQ(size_, kOldSize);
@@ -320,12 +319,12 @@ TEST_F(ReaderTest, FileTooLargeForOneBlock) {
   for (uint32_t size : {kMaxIlbmFileBytes, kMaxIlbmFileBytes + 1000}) {
     WriteBytes(folder() / "HUGE.LBM", start);
     fs::resize_file(folder() / "HUGE.LBM", size);
-    EXPECT_EQ(Load("HUGE.LBM").status, LoadStatus::TooBig) << size;
+    EXPECT_EQ(RefusalOf(Load("HUGE.LBM")), LoadStatus::TooBig) << size;
   }
   // One byte less fits the block count; the trailing zeros are outside the form.
   fs::resize_file(folder() / "HUGE.LBM", kMaxIlbmFileBytes - 1);
   LoadResult result = Load("HUGE.LBM");
-  EXPECT_NE(result.status, LoadStatus::TooBig);
+  EXPECT_NE(RefusalOf(result), LoadStatus::TooBig);
 }
 
 TEST_F(ReaderTest, NoMemoryForTheFile) {
@@ -337,12 +336,47 @@ TEST_F(ReaderTest, NoMemoryForTheFile) {
   std::vector<uint8_t> buffers = BufferSnapshot();
 
   LoadResult result = Load("PIC.LBM");
-  EXPECT_EQ(result.status, LoadStatus::NoMemory);
+  EXPECT_EQ(RefusalOf(result), LoadStatus::NoMemory);
   EXPECT_EQ(BufferSnapshot(), buffers);
   EXPECT_EQ(size_, kOldSize);
 
   machine().dos.Free(hog.segment);
-  EXPECT_TRUE(Load("PIC.LBM").success);
+  EXPECT_TRUE(Load("PIC.LBM").ok());
+}
+
+// A file the first bytes already refuse is read no further: its load costs the same
+// virtual time (every DOS call and every byte read is charged) however long the file is.
+TEST_F(ReaderTest, AFileTheFirstBytesRefuseCostsOneShortRead) {
+  std::vector<uint8_t> pcx(188000, 0x55);
+  pcx[0] = 0x0A;
+  pcx[2] = 1;
+  struct Case {
+    std::vector<uint8_t> large, small;  // the same first bytes, but for the lengths
+    LoadStatus status;
+  };
+  for (const Case& c :
+       {Case{pcx, Cut(pcx, 200), LoadStatus::NotIlbm},
+        Case{Picture({640, 330, 4, 0, 1}), Picture({640, 1, 4, 0, 1}), LoadStatus::Compressed},
+        Case{Picture({648, 330}), Picture({648, 1}), LoadStatus::TooBig}}) {
+    ASSERT_GT(c.large.size(), 100000u);
+    auto cost = [&](const std::vector<uint8_t>& file) {
+      WriteBytes(folder() / "OTHER.PIC", file);
+      uint64_t before = machine().clock.Now();
+      EXPECT_EQ(RefusalOf(Load("OTHER.PIC")), c.status) << file.size();
+      return machine().clock.Now() - before;
+    };
+    EXPECT_EQ(cost(c.large), cost(c.small)) << int(c.status);
+  }
+}
+
+// Running out of memory for the file comes before anything is read of it.
+TEST_F(ReaderTest, NoMemoryComesBeforeTheChecks) {
+  WriteBytes(folder() / "TEXT.LBM", std::vector<uint8_t>(60000, 'x'));
+  pc::AllocResult hog = machine().dos.Allocate(uint16_t(LargestFreeBlock() - 100));
+  ASSERT_TRUE(hog.ok());
+  EXPECT_EQ(RefusalOf(Load("TEXT.LBM")), LoadStatus::NoMemory);
+  machine().dos.Free(hog.segment);
+  EXPECT_EQ(RefusalOf(Load("TEXT.LBM")), LoadStatus::NotIlbm);
 }
 
 // Files stay closed: many loads in a row never run out of handles.
@@ -350,8 +384,8 @@ TEST_F(ReaderTest, EveryLoadClosesItsFile) {
   WriteBytes(folder() / "PIC.LBM", Picture({16, 2}));
   WriteBytes(folder() / "BAD.LBM", Picture({16, 2, 3, 0, 0}));
   for (int i = 0; i < 100; ++i) {
-    ASSERT_TRUE(Load("PIC.LBM").success) << i;
-    ASSERT_EQ(Load("BAD.LBM").status, LoadStatus::NotSixteenColours) << i;
+    ASSERT_TRUE(Load("PIC.LBM").ok()) << i;
+    ASSERT_EQ(RefusalOf(Load("BAD.LBM")), LoadStatus::NotSixteenColours) << i;
   }
 }
 
@@ -363,10 +397,10 @@ class TallBufferTest : public ReaderTest {
 
 TEST_F(TallBufferTest, RowLimitIsTheTargets) {
   WriteBytes(folder() / "TALL.LBM", Picture({24, 500}));
-  ASSERT_TRUE(Load("TALL.LBM").success);
+  ASSERT_TRUE(Load("TALL.LBM").ok());
   ExpectPicture(24, 500);
   WriteBytes(folder() / "TALLER.LBM", Picture({24, 501}));
-  EXPECT_EQ(Load("TALLER.LBM").status, LoadStatus::TooBig);
+  EXPECT_EQ(RefusalOf(Load("TALLER.LBM")), LoadStatus::TooBig);
 }
 
 }  // namespace
