@@ -1,19 +1,26 @@
 #!/usr/bin/env bash
 # Whole-process time of morvane converting a 640 x 480 ILBM and a 640 x 480 four-plane
-# PCX picture (about 620 KB of assembler text each), against netpbm decoding the same
-# files. The four commands take turns in several rounds of one hyperfine run each, so a
-# change in the machine's load falls on all of them alike. Prints the median over the
-# rounds' medians and the ratios morvane / decoder (the aim: at most 0.5).
-# Usage: bench/morvane_bench.sh [build dir=build] [runs=100] [rounds=5]
+# PCX picture (about 620 KB of assembler text each), against
+#   - the floor (bench/asm_floor.cpp): the same text from the same file with nothing but
+#     the host work the job needs, written the same safe way;
+#   - netpbm decoding the same files (ilbmtoppm, pcxtoppm).
+# First it checks that the floor's output is byte for byte morvane's. Then all six
+# commands take turns in one run: every round runs each once, in a shuffled order, so a
+# change in the machine's load falls on all of them alike. A ratio is the median over
+# the rounds of the ratio of the two runs in one round, for processor time (user +
+# system) and for wall time.
+# Usage: bench/morvane_bench.sh [build dir=build] [rounds=200]
+# MORVANE=path measures another morvane binary (an older build, say) in the same way.
 set -euo pipefail
 source_dir="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$source_dir/build}" && pwd)"
-runs="${2:-100}"
-rounds="${3:-5}"
-per_round=$(( (runs + rounds - 1) / rounds ))
-morvane="$build/converter/morvane"
-[ -x "$morvane" ] || { echo "build $morvane first" >&2; exit 1; }
-for tool in hyperfine convert ppmtoilbm ppmtopcx ilbmtoppm pcxtoppm; do
+rounds="${2:-200}"
+morvane="${MORVANE:-$build/converter/morvane}"
+floor="$build/bench/asm_floor"
+for program in "$morvane" "$floor"; do
+  [ -x "$program" ] || { echo "build $program first" >&2; exit 1; }
+done
+for tool in python3 convert ppmtoilbm ppmtopcx ilbmtoppm pcxtoppm; do
   command -v "$tool" >/dev/null || { echo "$tool is missing" >&2; exit 1; }
 done
 
@@ -25,29 +32,59 @@ convert -size 640x480 -seed 3 plasma:fractal +dither -colors 16 picture.ppm
 ppmtoilbm -fixplanes 4 -nocompress picture.ppm > picture.lbm 2>/dev/null
 ppmtopcx -planes=4 picture.ppm > picture.pcx 2>/dev/null
 
-for round in $(seq "$rounds"); do
-  hyperfine -N --warmup 3 --runs "$per_round" --export-csv "times-$round.csv" \
-    -n "morvane ILBM" "$morvane picture.lbm ilbm.asm Plaatje" \
-    -n "ilbmtoppm" "ilbmtoppm picture.lbm" \
-    -n "morvane PCX" "$morvane picture.pcx pcx.asm Plaatje" \
-    -n "pcxtoppm" "pcxtoppm picture.pcx" >/dev/null 2>hyperfine.err ||
-    { cat hyperfine.err >&2; exit 1; }
+for kind in lbm pcx; do
+  "$morvane" "picture.$kind" "morvane.$kind.asm" Plaatje > /dev/null
+  "$floor" "picture.$kind" "floor.$kind.asm" Plaatje
+  cmp -s "morvane.$kind.asm" "floor.$kind.asm" ||
+    { echo "the floor's output differs from morvane's for the $kind picture" >&2; exit 1; }
 done
-echo "output sizes: $(wc -c < ilbm.asm) and $(wc -c < pcx.asm) bytes"
+echo "outputs: $(wc -c < morvane.lbm.asm) bytes (ILBM), $(wc -c < morvane.pcx.asm) bytes (PCX), the floor's the same"
 
-# command,mean,stddev,median,user,system,min,max (seconds), one file per round
-awk -F, 'FNR > 1 { n[$1]++; median[$1, n[$1]] = $4 }
-  function middle(name,   i, j, t, k, v) {
-    k = n[name]
-    for (i = 1; i <= k; i++) v[i] = median[name, i]
-    for (i = 2; i <= k; i++)
-      for (j = i; j > 1 && v[j - 1] > v[j]; j--) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
-    return k % 2 ? v[(k + 1) / 2] : (v[k / 2] + v[k / 2 + 1]) / 2
-  }
-  END {
-    mi = middle("morvane ILBM"); di = middle("ilbmtoppm")
-    mp = middle("morvane PCX"); dp = middle("pcxtoppm")
-    printf "medians over %d rounds: morvane ILBM %.2f ms, ilbmtoppm %.2f ms, morvane PCX %.2f ms, pcxtoppm %.2f ms\n",
-      n["ilbmtoppm"], mi * 1000, di * 1000, mp * 1000, dp * 1000
-    printf "ratio ILBM: %.2f\nratio PCX:  %.2f\n", mi / di, mp / dp
-  }' times-*.csv
+python3 - "$rounds" "$morvane" "$floor" "$(command -v ilbmtoppm)" "$(command -v pcxtoppm)" <<'EOF'
+import os, random, statistics, sys, time
+
+rounds, morvane, floor, ilbmtoppm, pcxtoppm = int(sys.argv[1]), *sys.argv[2:6]
+commands = {
+    "morvane ILBM": [morvane, "picture.lbm", "morvane.lbm.asm", "Plaatje"],
+    "floor ILBM": [floor, "picture.lbm", "floor.lbm.asm", "Plaatje"],
+    "ilbmtoppm": [ilbmtoppm, "picture.lbm"],
+    "morvane PCX": [morvane, "picture.pcx", "morvane.pcx.asm", "Plaatje"],
+    "floor PCX": [floor, "picture.pcx", "floor.pcx.asm", "Plaatje"],
+    "pcxtoppm": [pcxtoppm, "picture.pcx"],
+}
+quiet = [(os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0),
+         (os.POSIX_SPAWN_OPEN, 2, os.devnull, os.O_WRONLY, 0)]
+
+def run(argv):
+    start = time.perf_counter()
+    pid = os.posix_spawn(argv[0], argv, os.environ, file_actions=quiet)
+    _, status, usage = os.wait4(pid, 0)
+    wall = time.perf_counter() - start
+    if status != 0:
+        sys.exit(f"{argv} failed")
+    return usage.ru_utime + usage.ru_stime, wall
+
+shuffle = random.Random(7)
+names = list(commands)
+times = {name: [] for name in names}
+for n in range(rounds + 5):  # the first five warm the caches and are not counted
+    shuffle.shuffle(names)
+    for name in names:
+        t = run(commands[name])
+        if n >= 5:
+            times[name].append(t)
+
+def median(name, what):
+    return statistics.median(t[what] for t in times[name]) * 1000
+
+def ratio(a, b, what):
+    return statistics.median(x[what] / y[what] for x, y in zip(times[a], times[b]) if y[what] > 0)
+
+print(f"medians over {rounds} rounds      cpu ms   wall ms")
+for name in commands:
+    print(f"  {name:<22} {median(name, 0):8.2f}  {median(name, 1):8.2f}")
+print("ratios (median of the rounds' ratios)   cpu    wall   target")
+for a, b, target in [("morvane ILBM", "floor ILBM", "<= 1.3"), ("morvane PCX", "floor PCX", "<= 1.3"),
+                     ("morvane ILBM", "ilbmtoppm", "<= 0.75"), ("morvane PCX", "pcxtoppm", "<= 0.45")]:
+    print(f"  {a + ' / ' + b:<34} {ratio(a, b, 0):6.2f}  {ratio(a, b, 1):6.2f}   {target}")
+EOF

@@ -1,0 +1,190 @@
+// The floor for morvane's whole-process time: a stand-alone program that does only what
+// the job needs on the host. It reads a four-plane ILBM (uncompressed) or PCX picture of
+// up to 640 x 480, formats the same assembler text as morvane and writes it as morvane's
+// host does: into a fresh file in the output's folder, the old file's permissions kept,
+// renamed into place. No stand-in PC, no screen, no DOS.
+//
+// Usage: asm_floor INPUT OUTPUT NAME. Exit code 0 when written, 1 otherwise.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRowBytes = 80, kRows = 480;
+
+struct Picture {
+  std::array<std::vector<uint8_t>, 4> planes;  // bit plane p, rows of 80 bytes
+  int bytesPerRow = 0, height = 0;
+};
+
+bool ReadAll(const char* path, std::vector<uint8_t>& bytes) {
+  int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return ::close(fd), false;
+  bytes.resize(size_t(st.st_size));
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (got <= 0) break;
+    done += size_t(got);
+  }
+  ::close(fd);
+  bytes.resize(done);
+  return true;
+}
+
+uint32_t Be32(const uint8_t* p) {
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+bool DecodeIlbm(const std::vector<uint8_t>& f, Picture& pic) {
+  if (f.size() < 12 || std::memcmp(f.data(), "FORM", 4) || std::memcmp(&f[8], "ILBM", 4))
+    return false;
+  const uint8_t* bmhd = nullptr;
+  const uint8_t* body = nullptr;
+  size_t bodyBytes = 0;
+  for (size_t at = 12; at + 8 <= f.size();) {
+    size_t length = Be32(&f[at + 4]);
+    if (length > f.size() - at - 8) return false;
+    if (!bmhd && !std::memcmp(&f[at], "BMHD", 4) && length >= 20) bmhd = &f[at + 8];
+    if (!body && !std::memcmp(&f[at], "BODY", 4)) body = &f[at + 8], bodyBytes = length;
+    at += 8 + length + (length & 1);
+  }
+  if (!bmhd || bmhd[8] != 4 || bmhd[10] != 0) return false;
+  const int width = bmhd[0] << 8 | bmhd[1], height = bmhd[2] << 8 | bmhd[3];
+  const int planes = bmhd[9] == 1 ? 5 : 4;
+  const int rowBytes = (width + 7) / 8, fileRowBytes = (width + 15) / 16 * 2;
+  if (rowBytes > kRowBytes || height > kRows) return false;
+  if (!body || bodyBytes < size_t(height) * planes * fileRowBytes) return false;
+  for (int y = 0; y < height; ++y)
+    for (int p = 0; p < 4; ++p)
+      std::memcpy(&pic.planes[p][y * kRowBytes], body + (y * planes + p) * fileRowBytes,
+                  size_t(rowBytes));
+  pic.bytesPerRow = rowBytes;
+  pic.height = height;
+  return true;
+}
+
+bool DecodePcx(const std::vector<uint8_t>& f, Picture& pic) {
+  if (f.size() < 128 || f[0] != 0x0A || f[2] != 1 || f[3] != 1 || f[65] != 4) return false;
+  const int width = (f[8] | f[9] << 8) - (f[4] | f[5] << 8) + 1;
+  const int height = (f[10] | f[11] << 8) - (f[6] | f[7] << 8) + 1;
+  const int bytesPerLine = f[66] | f[67] << 8;
+  if (width < 1 || width > 640 || height < 1 || height > kRows || bytesPerLine < 1 ||
+      bytesPerLine > kRowBytes)
+    return false;
+  size_t at = 128;
+  for (int y = 0; y < height; ++y) {
+    for (int p = 0; p < 4; ++p) {
+      uint8_t* line = &pic.planes[p][y * kRowBytes];
+      for (int x = 0; x < bytesPerLine;) {
+        if (at >= f.size()) return false;
+        uint8_t value = f[at++];
+        int count = 1;
+        if (value >= 0xC0) {
+          if (at >= f.size()) return false;
+          count = value & 0x3F;
+          value = f[at++];
+        }
+        // A run over the line's end is stored whole, as far as the screen row reaches.
+        for (int n = 0; n < count; ++n, ++x)
+          if (x < kRowBytes) line[x] = value;
+      }
+    }
+  }
+  pic.bytesPerRow = bytesPerLine;
+  pic.height = height;
+  return true;
+}
+
+std::string Format(const Picture& pic, const std::string& name) {
+  static const char* const kSegments[4] = {"I_seg", "R_seg", "G_seg", "B_seg"};
+  static const char* const kLabels[4] = {"i_off ", "R_off ", "g_off ", "B_off "};
+  std::array<std::array<char, 4>, 256> texts;
+  for (int v = 0; v < 256; ++v)
+    texts[v] = {char('0' + v / 100), char('0' + v / 10 % 10), char('0' + v % 10), ','};
+  std::string out;
+  out.reserve(size_t(pic.height) * 4 * (pic.bytesPerRow * 4 + 12) + 512);
+  out += ".model small\r\n.data\r\nPUBLIC " + name + "\r\n";
+  out += name + "  dw " + std::to_string(pic.bytesPerRow) + "," + std::to_string(pic.height) +
+         ",b_seg,b_off,g_seg,g_off\r\n        dw    r_seg,r_off,i_seg,i_off\r\n";
+  for (int entry = 0; entry < 4; ++entry) {
+    const std::vector<uint8_t>& plane = pic.planes[3 - entry];
+    out += kSegments[entry];
+    out += "  segment\r\n";
+    for (int y = 0; y < pic.height; ++y) {
+      if (y == 0) out += kLabels[entry];
+      out += "db ";
+      size_t at = out.size();
+      out.resize(at + size_t(pic.bytesPerRow) * 4);
+      for (int c = 0; c < pic.bytesPerRow; ++c)
+        std::memcpy(&out[at + size_t(c) * 4], texts[plane[y * kRowBytes + c]].data(), 4);
+      out.back() = '\r';
+      out += '\n';
+    }
+    out += kSegments[entry];
+    out += "  ends\r\n";
+  }
+  out += "end";
+  return out;
+}
+
+// A fresh file beside the output, the old file's permissions kept, then the rename.
+bool WriteInPlace(const std::string& output, const std::string& text) {
+  std::string folder = ".";
+  if (size_t slash = output.rfind('/'); slash != std::string::npos)
+    folder = slash == 0 ? "/" : output.substr(0, slash);
+  std::string temporary;
+  int fd = -1;
+  for (unsigned n = unsigned(::getpid()); fd < 0; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/AF%06X.TMP", n & 0xFFFFFF);
+    temporary = folder + name;
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return false;
+  }
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t put = ::write(fd, text.data() + done, text.size() - done);
+    if (put <= 0) break;
+    done += size_t(put);
+  }
+  struct stat old {};
+  bool ok =
+      ::close(fd) == 0 && done == text.size() &&
+      (::lstat(output.c_str(), &old) != 0 || ::chmod(temporary.c_str(), old.st_mode & 0777) == 0) &&
+      ::rename(temporary.c_str(), output.c_str()) == 0;
+  if (!ok) ::unlink(temporary.c_str());
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fputs("usage: asm_floor INPUT OUTPUT NAME\n", stderr);
+    return 1;
+  }
+  std::vector<uint8_t> file;
+  Picture pic;
+  for (std::vector<uint8_t>& plane : pic.planes) plane.assign(kRowBytes * kRows, 0);
+  if (!ReadAll(argv[1], file) || !(DecodeIlbm(file, pic) || DecodePcx(file, pic))) {
+    std::fprintf(stderr, "asm_floor: %s: not a picture it takes\n", argv[1]);
+    return 1;
+  }
+  if (!WriteInPlace(argv[2], Format(pic, argv[3]))) {
+    std::fprintf(stderr, "asm_floor: %s: cannot write\n", argv[2]);
+    return 1;
+  }
+  return 0;
+}
