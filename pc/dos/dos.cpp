@@ -75,20 +75,14 @@ Dos::Dos(Machine& machine) : impl_(std::make_unique<Impl>(*this, machine)) {
   if (!impl_->FindDrive(impl_->currentDrive)) impl_->currentDrive = 'A';
 
   for (int h = 0; h < dosconst::kStandardHandles; ++h) {
-    bool console = h <= 2;
-    impl_->handles[h].kind = console ? OpenFile::Kind::Console : OpenFile::Kind::Null;
+    auto device = std::make_shared<OpenFile>();
+    device->kind = h <= 2 ? OpenFile::Kind::Console : OpenFile::Kind::Null;
+    impl_->handles[h] = std::move(device);
   }
 }
 
 Dos::~Dos() {
   impl_->CloseAll();
-}
-
-void Dos::Impl::CloseAll() {
-  for (OpenFile& file : handles) {
-    if (file.kind == OpenFile::Kind::Disk) ::close(file.fd);
-    file = OpenFile{};
-  }
 }
 
 // --- 48h: allocate memory ------------------------------------------------------------
@@ -120,7 +114,8 @@ const uint8_t* Dos::CommandTail() const {
 }
 
 // --- 4Ch: terminate --------------------------------------------------------------------
-// DOS closes the program's files; the run unwinds to main() or the test harness.
+// DOS writes what is left and closes the program's files; the run unwinds to main() or
+// the test harness.
 void Dos::Terminate(uint8_t returnCode) {
   impl_->Charge(cost::kDosCall);
   impl_->CloseAll();

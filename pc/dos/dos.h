@@ -26,7 +26,8 @@ constexpr uint16_t kNone = 0x00, kInvalidFunction = 0x01, kFileNotFound = 0x02,
                    kInvalidBlock = 0x09, kInvalidAccess = 0x0C, kInvalidDrive = 0x0F,
                    kRemoveCurrentDirectory = 0x10, kNotSameDevice = 0x11, kNoMoreFiles = 0x12,
                    kWriteProtected = 0x13, kDriveNotReady = 0x15, kWriteFault = 0x1D,
-                   kReadFault = 0x1E, kGeneralFailure = 0x1F, kFailedByCriticalHandler = 0x53;
+                   kReadFault = 0x1E, kGeneralFailure = 0x1F, kDiskFull = 0x27, kFileExists = 0x50,
+                   kFailedByCriticalHandler = 0x53;
 }  // namespace doserr
 
 // File attributes in directory entries and find-first masks.
@@ -91,6 +92,10 @@ class Dos {
   DosResult<uint16_t> GetCurrentDirectory(uint8_t drive, char* buffer64);
 
   // --- files ----------------------------------------------------------------------
+  // Writes reach the host at the next flush point of their handle: close, seek, read,
+  // commit, duplicate, a size query or a search that sees the file, a create, delete or
+  // rename, and the program's end. A write error met there is reported by the next
+  // write (disk full: a short count), commit or close of the handle.
   DosResult<uint16_t> Create(const char* path, uint16_t attributes);                  // 3Ch: handle
   DosResult<uint16_t> Open(const char* path, uint8_t access);                         // 3Dh: handle
   DosResult<uint16_t> Close(uint16_t handle);                                         // 3Eh
@@ -98,7 +103,14 @@ class Dos {
   DosResult<uint16_t> Write(uint16_t handle, const uint8_t* source, uint16_t count);  // 40h
   DosResult<uint16_t> Delete(const char* path);                                       // 41h
   DosResult<uint32_t> Seek(uint16_t handle, uint8_t method, int32_t offset);          // 42h
+  DosResult<uint16_t> DuplicateHandle(uint16_t handle);                               // 45h
   DosResult<uint16_t> Rename(const char* from, const char* to);                       // 56h
+  // 5Ah: a new file under a name DOS makes up in the folder `path` names ("" for the
+  // current one, "C:\SUB\"); the full name is written back into `path`, which must
+  // hold `capacity` bytes (13 more than the folder's text, as DOS asks).
+  DosResult<uint16_t> CreateUnique(char* path, size_t capacity, uint16_t attributes);
+  DosResult<uint16_t> CreateNew(const char* path, uint16_t attributes);  // 5Bh: 50h if it exists
+  DosResult<uint16_t> Commit(uint16_t handle);                           // 68h
 
   // --- find-first/find-next into the disk transfer area ------------------------------
   void SetDta(uint8_t* dta);  // 1Ah: a 43-byte record of the program's

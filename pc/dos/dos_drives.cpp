@@ -25,15 +25,6 @@ char UpperLetter(char c) {
   return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
 }
 
-const DirEntry* FindEntry(const std::vector<DirEntry>& entries, const std::string& dosName) {
-  for (const DirEntry& entry : entries) {
-    if (entry.dosName == dosName && entry.hostName != "." && entry.hostName != "..") {
-      return &entry;
-    }
-  }
-  return nullptr;
-}
-
 std::string JoinDosPath(const std::vector<std::string>& parts) {
   std::string text;
   for (const std::string& part : parts) text += (text.empty() ? "" : "\\") + part;
@@ -42,23 +33,31 @@ std::string JoinDosPath(const std::vector<std::string>& parts) {
 
 }  // namespace
 
-fs::path ResolvedPath::Folder() const {
-  fs::path folder = drive->root;
-  for (const std::string& part : hostParts) folder /= part;
-  return folder;
-}
-
 Drive* Dos::Impl::FindDrive(char letter) {
   auto found = drives.find(UpperLetter(letter));
   return found == drives.end() ? nullptr : &found->second;
 }
 
-fs::path Dos::Impl::HostFolder(const Drive& drive, const std::vector<std::string>& parts) const {
-  fs::path folder = drive.root;
-  for (const std::string& part : parts) folder /= part;
+hostfs::Folder Dos::Impl::WalkTo(const Drive& drive,
+                                 const std::vector<std::string>& hostParts) const {
+  hostfs::Folder folder = hostfs::Folder::Borrow(drive.rootFd.get());
+  for (const std::string& part : hostParts) {
+    hostfs::UniqueFd next = hostfs::OpenFolder(folder.fd(), part, drive.rootText);
+    if (!next.valid()) return hostfs::Folder();
+    folder = hostfs::Folder::Own(std::move(next));
+  }
   return folder;
 }
 
+FolderListing* Dos::Impl::ListingOf(Drive& drive, int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return nullptr;
+  FolderListing& listing = drive.folders[FolderKey{info.st_dev, info.st_ino}];
+  return listing.Refresh(fd, info, drive.rootText) ? &listing : nullptr;
+}
+
+// Each name is looked up in the listing of the folder reached so far, and the next
+// folder is opened from the one held open, so the path named what the program sees.
 uint16_t Dos::Impl::Resolve(const char* path, PathUse use, ResolvedPath& out) {
   if (!path) return doserr::kPathNotFound;
   std::string_view text(path);
@@ -78,6 +77,12 @@ uint16_t Dos::Impl::Resolve(const char* path, PathUse use, ResolvedPath& out) {
     out.hostParts = drive.hostDir;
     out.dosParts = drive.dosDir;
   }
+  // The folder is walked to when a name is looked up in it, so ".." leaves a current
+  // directory that no longer leads anywhere.
+  auto reach = [&] {
+    if (!out.folder.valid()) out.folder = WalkTo(drive, out.hostParts);
+    return out.folder.valid();
+  };
   std::vector<std::string_view> components;
   for (;;) {
     size_t end = 0;
@@ -95,6 +100,7 @@ uint16_t Dos::Impl::Resolve(const char* path, PathUse use, ResolvedPath& out) {
       if (component == ".." && !out.hostParts.empty()) {
         out.hostParts.pop_back();
         out.dosParts.pop_back();
+        out.folder = hostfs::Folder();
       }
       out.namesDirectory = last;
       continue;
@@ -105,22 +111,27 @@ uint16_t Dos::Impl::Resolve(const char* path, PathUse use, ResolvedPath& out) {
       out.name = *name;
       if (use == PathUse::Pattern) break;
     }
-    std::vector<DirEntry> entries =
-        ListHostDirectory(out.Folder(), drive.root, !out.hostParts.empty());
-    const DirEntry* entry = FindEntry(entries, name->dos);
+    out.listing = reach() ? ListingOf(drive, out.folder.fd()) : nullptr;
+    if (!out.listing) return doserr::kPathNotFound;
+    const ListedEntry* entry = out.listing->Find(name->dos);
     if (last) {
       if (entry) out.entry = *entry;
       break;
     }
-    if (!entry || !entry->IsDirectory()) return doserr::kPathNotFound;
+    if (!entry || !entry->directory) return doserr::kPathNotFound;
+    hostfs::UniqueFd next = hostfs::OpenFolder(out.folder.fd(), entry->hostName, drive.rootText);
+    if (!next.valid()) return doserr::kPathNotFound;
+    out.folder = hostfs::Folder::Own(std::move(next));
     out.hostParts.push_back(entry->hostName);
     out.dosParts.push_back(entry->dosName);
+    out.listing = nullptr;
   }
-  return doserr::kNone;
+  return reach() ? doserr::kNone : doserr::kPathNotFound;
 }
 
 uint64_t Dos::Impl::Usage(Drive& drive) {
   if (!drive.usage) {
+    FlushAll();  // the count and the kept sizes are the host's
     uint64_t total = 0;
     std::error_code error;
     for (fs::recursive_directory_iterator it(drive.root, error), end; !error && it != end;
@@ -133,11 +144,11 @@ uint64_t Dos::Impl::Usage(Drive& drive) {
     }
     drive.usage = total;
     // The count is the host's now; so are the sizes kept for the drive's open files.
-    for (OpenFile& file : handles) {
+    for (const std::shared_ptr<OpenFile>& file : handles) {
       struct stat info {};
-      if (file.size && file.size->counted && file.drive == drive.letter &&
-          ::fstat(file.fd, &info) == 0) {
-        file.size->bytes = uint64_t(info.st_size);
+      if (file && file->size && file->size->counted && file->drive == drive.letter &&
+          ::fstat(file->fd.get(), &info) == 0) {
+        file->size->bytes = uint64_t(info.st_size);
       }
     }
   }
@@ -176,10 +187,12 @@ void Dos::Mount(const DriveMount& mount) {
   drive.mounted = true;
   std::error_code error;
   drive.root = fs::weakly_canonical(fs::absolute(mount.folder, error), error);
+  drive.rootText = drive.root.string();
+  drive.rootFd = hostfs::OpenRoot(drive.rootText);
   drive.hostDir.clear();
   drive.dosDir.clear();
   drive.usage.reset();
-  ++impl_->generation;
+  drive.folders.clear();  // a new mount: names are given afresh
 }
 
 // --- 0Eh: select drive -------------------------------------------------------------------
@@ -244,7 +257,12 @@ DosResult<uint16_t> Dos::ChangeDirectory(const char* path) {
   ResolvedPath resolved;
   if (uint16_t error = impl_->Resolve(path, PathUse::Directory, resolved)) return {error, 0};
   if (!resolved.namesDirectory) {
-    if (!resolved.entry || !resolved.entry->IsDirectory()) return {doserr::kPathNotFound, 0};
+    if (!resolved.entry || !resolved.entry->directory) return {doserr::kPathNotFound, 0};
+    Drive& drive = *resolved.drive;
+    if (!hostfs::OpenFolder(resolved.folder.fd(), resolved.entry->hostName, drive.rootText)
+             .valid()) {
+      return {doserr::kPathNotFound, 0};
+    }
     resolved.hostParts.push_back(resolved.entry->hostName);
     resolved.dosParts.push_back(resolved.entry->dosName);
   }

@@ -1,13 +1,15 @@
-// File handles: create, open, close, read, write, seek, delete, rename (3Ch-42h, 56h).
-// Handles 0-4 are the standard devices; files get the lowest free entry of the
-// 20-entry handle table. Host files are read and written unbuffered, so what a test
-// finds on disk is what the program wrote. Each open file's size is kept with its
-// handles, so a write costs one host call.
+// Files by name and by handle: create, open, read, write, seek, delete, rename, create
+// unique, create new (3Ch-42h, 56h, 5Ah, 5Bh). Handles 0-4 are the standard devices;
+// files get the lowest free entry of the 20-entry handle table. Each call works in the
+// folder its path resolved to, held open, so it acts on what the path named. Writes
+// collect in the open file's write-behind buffer and reach the host at a flush point.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "pc/dos/dos_impl.h"
 
@@ -16,103 +18,124 @@ namespace {
 
 constexpr uint8_t kAccessRead = 0, kAccessWrite = 1, kAccessBoth = 2, kAccessMask = 0x07;
 constexpr uint8_t kSeekStart = 0, kSeekCurrent = 1, kSeekEnd = 2;
+constexpr size_t kWriteBehindBytes = 64 * 1024;
+constexpr int kUniqueAttempts = 64;
+constexpr size_t kUniqueNameBytes = 13;  // "XXXXXXXX" and room to spare, as DOS asks
 
 int HostFlags(uint8_t access) {
-  int flags = access == kAccessRead ? O_RDONLY : access == kAccessWrite ? O_WRONLY : O_RDWR;
-  return flags | O_CLOEXEC;
+  return access == kAccessRead ? O_RDONLY : access == kAccessWrite ? O_WRONLY : O_RDWR;
 }
 
-// Moves the drive's usage as one of its files goes from `from` to `to` bytes.
-void MoveUsage(Drive& drive, uint64_t from, uint64_t to) {
-  if (!drive.usage) return;
-  uint64_t& usage = *drive.usage;
-  usage = to >= from ? usage + (to - from) : usage - std::min(usage, from - to);
+bool IsSeparator(char c) {
+  return c == '\\' || c == '/' || c == ':';
+}
+
+int RenameNoReplace(int fromFolder, const std::string& from, int toFolder, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+  if (::renameat2(fromFolder, from.c_str(), toFolder, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+#endif
+  struct stat existing {};
+  if (::fstatat(toFolder, to.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  return ::renameat(fromFolder, from.c_str(), toFolder, to.c_str());
 }
 
 }  // namespace
 
-std::shared_ptr<TrackedFile> Dos::Impl::FindTracked(dev_t device, ino_t inode) const {
-  for (const OpenFile& file : handles) {
-    if (file.size && file.size->identified && file.size->device == device &&
-        file.size->inode == inode) {
-      return file.size;
-    }
-  }
-  return nullptr;
-}
-
-std::shared_ptr<TrackedFile> Dos::Impl::Track(int fd, Drive& drive) {
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) return std::make_shared<TrackedFile>();
-  uint64_t bytes = uint64_t(info.st_size);
-  std::shared_ptr<TrackedFile> file = FindTracked(info.st_dev, info.st_ino);
-  if (!file) {
-    file = std::make_shared<TrackedFile>(TrackedFile{info.st_dev, info.st_ino, true, true, bytes});
-  }
-  SetSize(*file, drive, bytes);
-  return file;
-}
-
-void Dos::Impl::SetSize(TrackedFile& file, Drive& drive, uint64_t bytes) {
-  if (file.counted) MoveUsage(drive, file.bytes, bytes);
-  file.bytes = bytes;
-}
-
-int Dos::Impl::FreeHandle() const {
-  for (int h = 0; h < dosconst::kHandleCount; ++h) {
-    if (handles[h].kind == OpenFile::Kind::Closed) return h;
-  }
-  return -1;
-}
-
-OpenFile* Dos::Impl::Handle(uint16_t handle) {
-  if (handle >= dosconst::kHandleCount || handles[handle].kind == OpenFile::Kind::Closed) {
-    return nullptr;
-  }
-  return &handles[handle];
-}
-
-// --- 3Ch: create ---------------------------------------------------------------------------
-// Replaces an existing file (emptied, no question). A new file gets the name the program
-// typed, truncated to 8.3 as DOS does, in the case it was typed.
-DosResult<uint16_t> Dos::Create(const char* path, uint16_t attributes) {
-  impl_->Charge(cost::kDosCall);
+// Create (3Ch) and create new (5Bh). A new file is made on the host under the name the
+// program gave, truncated to 8.3 as DOS does, in the case it was typed; a name that was
+// an alias (or another case of a name) in this folder earlier in the mount makes the
+// host file that carried it.
+DosResult<uint16_t> Dos::Impl::CreateFile(const char* path, uint16_t attributes, CreateMode mode) {
   if (attributes & (attr::kVolume | attr::kDirectory)) return {doserr::kAccessDenied, 0};
+  FlushAll();
   ResolvedPath resolved;
-  if (uint16_t error = impl_->Resolve(path, PathUse::Create, resolved)) return {error, 0};
-  if (resolved.namesDirectory) return {doserr::kPathNotFound, 0};
-  if (resolved.entry &&
-      (resolved.entry->IsDirectory() || (resolved.entry->attributes & attr::kReadOnly))) {
-    return {doserr::kAccessDenied, 0};
-  }
-  int handle = impl_->FreeHandle();
+  if (uint16_t error = Resolve(path, PathUse::Create, resolved)) return {error, 0};
+  if (resolved.namesDirectory || !resolved.listing) return {doserr::kPathNotFound, 0};
+  if (resolved.entry && mode == CreateMode::New) return {doserr::kFileExists, 0};
+  if (resolved.entry && resolved.entry->directory) return {doserr::kAccessDenied, 0};
+  int handle = FreeHandle();
   if (handle < 0) return {doserr::kTooManyOpenFiles, 0};
   Drive& drive = *resolved.drive;
-  if (impl_->CheckWritable(drive) != WriteCheck::Proceed) {
-    return {doserr::kFailedByCriticalHandler, 0};
-  }
+  if (CheckWritable(drive) != WriteCheck::Proceed) return {doserr::kFailedByCriticalHandler, 0};
 
-  int fd;
+  hostfs::UniqueFd fd;
   if (resolved.entry) {
-    fd = ::open(resolved.EntryPath().c_str(), O_RDWR | O_TRUNC | O_CLOEXEC);
+    // A read-only file refuses the open (05h), as DOS refuses to create over it.
+    fd = hostfs::OpenFile(resolved.folder.fd(), resolved.entry->hostName, O_RDWR | O_TRUNC,
+                          drive.rootText);
   } else {
-    // O_EXCL and O_NOFOLLOW: a name that lists as absent (a link leading outside the
-    // drive) is never followed.
-    std::filesystem::path target = resolved.Folder() / resolved.name.typed;
-    fd = ::open(target.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    // Never over anything the listing does not show (a link leading out, a device).
+    fd = hostfs::CreateFile(resolved.folder.fd(), resolved.listing->HostNameForNew(resolved.name),
+                            0666);
   }
-  ++impl_->generation;
+  int error = errno;
+  resolved.listing->Invalidate();
   // A new file is when DOS looks at the disk's room again: the next write that needs the
   // drive's usage counts the folder, with whatever the host changed meanwhile.
   drive.usage.reset();
-  if (fd < 0) return {impl_->HostError(errno, drive, true, doserr::kPathNotFound), 0};
+  if (!fd.valid()) {
+    if (error == EEXIST)
+      return {mode == CreateMode::New ? doserr::kFileExists : doserr::kAccessDenied, 0};
+    return {HostError(error, drive, true, doserr::kPathNotFound), 0};
+  }
   if (attributes & attr::kReadOnly) {
     struct stat info {};
-    if (::fstat(fd, &info) == 0) ::fchmod(fd, info.st_mode & ~mode_t(0222));
+    if (::fstat(fd.get(), &info) == 0) ::fchmod(fd.get(), info.st_mode & ~mode_t(0222));
   }
-  std::shared_ptr<TrackedFile> size = impl_->Track(fd, drive);
-  impl_->handles[handle] = {OpenFile::Kind::Disk, fd, drive.letter, kAccessBoth, 0, false, size};
+  auto file = std::make_shared<OpenFile>();
+  file->kind = OpenFile::Kind::Disk;
+  file->size = Track(fd.get(), drive);
+  file->fd = std::move(fd);
+  file->drive = drive.letter;
+  file->access = kAccessBoth;
+  handles[handle] = std::move(file);
   return {doserr::kNone, uint16_t(handle)};
+}
+
+// --- 3Ch: create ---------------------------------------------------------------------------
+// Replaces an existing file (emptied, no question).
+DosResult<uint16_t> Dos::Create(const char* path, uint16_t attributes) {
+  impl_->Charge(cost::kDosCall);
+  return impl_->CreateFile(path, attributes, CreateMode::Replace);
+}
+
+// --- 5Bh: create new file ------------------------------------------------------------------
+// As 3Ch, but a file that exists is left alone: 50h.
+DosResult<uint16_t> Dos::CreateNew(const char* path, uint16_t attributes) {
+  impl_->Charge(cost::kDosCall);
+  return impl_->CreateFile(path, attributes, CreateMode::New);
+}
+
+// --- 5Ah: create unique file ---------------------------------------------------------------
+// Programs take their temporary files here: DOS makes up a name of eight hex digits that
+// no entry of the folder has and creates the file under it.
+DosResult<uint16_t> Dos::CreateUnique(char* path, size_t capacity, uint16_t attributes) {
+  impl_->Charge(cost::kDosCall);
+  if (!path) return {doserr::kPathNotFound, 0};
+  std::string folder(path, strnlen(path, capacity));
+  if (!folder.empty() && !IsSeparator(folder.back())) folder += '\\';
+  if (folder.size() + kUniqueNameBytes > capacity) return {doserr::kPathNotFound, 0};
+  if (impl_->uniqueSerial == 0) {
+    hostfs::Stamp now = hostfs::StampClock();
+    impl_->uniqueSerial = uint32_t(uint64_t(now.nanoseconds) ^ uint64_t(now.seconds) << 20 ^
+                                   uint64_t(::getpid()) << 8) |
+                          1;
+  }
+  for (int attempt = 0; attempt < kUniqueAttempts; ++attempt) {
+    char name[kUniqueNameBytes];
+    impl_->uniqueSerial = impl_->uniqueSerial * 1103515245u + 12345u;
+    std::snprintf(name, sizeof name, "%08X", impl_->uniqueSerial);
+    std::string full = folder + name;
+    auto created = impl_->CreateFile(full.c_str(), attributes, CreateMode::New);
+    if (created.error == doserr::kFileExists) continue;
+    if (created.ok()) std::memcpy(path, full.c_str(), full.size() + 1);
+    return created;
+  }
+  return {doserr::kAccessDenied, 0};
 }
 
 // --- 3Dh: open -----------------------------------------------------------------------------
@@ -125,47 +148,44 @@ DosResult<uint16_t> Dos::Open(const char* path, uint8_t access) {
   ResolvedPath resolved;
   if (uint16_t error = impl_->Resolve(path, PathUse::Existing, resolved)) return {error, 0};
   if (resolved.namesDirectory || !resolved.entry) return {doserr::kFileNotFound, 0};
-  if (resolved.entry->IsDirectory()) return {doserr::kAccessDenied, 0};
-  if (mode != kAccessRead && (resolved.entry->attributes & attr::kReadOnly)) {
-    return {doserr::kAccessDenied, 0};
-  }
+  if (resolved.entry->directory) return {doserr::kAccessDenied, 0};
   int handle = impl_->FreeHandle();
   if (handle < 0) return {doserr::kTooManyOpenFiles, 0};
   Drive& drive = *resolved.drive;
+  const std::string& name = resolved.entry->hostName;
   bool hostReadOnly = false;
-  int fd = ::open(resolved.EntryPath().c_str(), HostFlags(mode));
-  if (fd < 0 && errno == EROFS) {
+  hostfs::UniqueFd fd =
+      hostfs::OpenFile(resolved.folder.fd(), name, HostFlags(mode), drive.rootText);
+  if (!fd.valid() && errno == EROFS) {
     hostReadOnly = true;
-    fd = ::open(resolved.EntryPath().c_str(), HostFlags(kAccessRead));
+    fd = hostfs::OpenFile(resolved.folder.fd(), name, O_RDONLY, drive.rootText);
   }
-  if (fd < 0) return {impl_->HostError(errno, drive, false, doserr::kFileNotFound), 0};
-  std::shared_ptr<TrackedFile> size = impl_->Track(fd, drive);
-  impl_->handles[handle] = {OpenFile::Kind::Disk, fd, drive.letter, mode, 0, hostReadOnly, size};
+  if (!fd.valid()) return {impl_->HostError(errno, drive, false, doserr::kFileNotFound), 0};
+  auto file = std::make_shared<OpenFile>();
+  file->size = impl_->Track(fd.get(), drive);
+  file->fd = std::move(fd);
+  file->drive = drive.letter;
+  file->access = mode;
+  file->hostReadOnly = hostReadOnly;
+  impl_->handles[handle] = std::move(file);
   return {doserr::kNone, uint16_t(handle)};
-}
-
-// --- 3Eh: close ----------------------------------------------------------------------------
-DosResult<uint16_t> Dos::Close(uint16_t handle) {
-  impl_->Charge(cost::kDosCall);
-  OpenFile* file = impl_->Handle(handle);
-  if (!file) return {doserr::kInvalidHandle, 0};
-  if (file->kind == OpenFile::Kind::Disk) ::close(file->fd);
-  *file = OpenFile{};
-  return {doserr::kNone, 0};
 }
 
 // --- 3Fh: read -----------------------------------------------------------------------------
 // Fewer bytes than asked at the end of the file, 0 at or past it. The console has no
-// input here: reading it gives end of file.
+// input here: reading it gives end of file. What any handle wrote to the file is on the
+// host first.
 DosResult<uint16_t> Dos::Read(uint16_t handle, uint8_t* destination, uint16_t count) {
   impl_->Charge(cost::kDosCall);
   OpenFile* file = impl_->Handle(handle);
   if (!file) return {doserr::kInvalidHandle, 0};
   if (file->kind != OpenFile::Kind::Disk) return {doserr::kNone, 0};
   if (file->access == kAccessWrite) return {doserr::kAccessDenied, 0};
+  impl_->FlushFile(*file->size);
   uint16_t done = 0;
   while (done < count) {
-    ssize_t n = ::pread(file->fd, destination + done, count - done, off_t(file->position) + done);
+    ssize_t n =
+        ::pread(file->fd.get(), destination + done, count - done, off_t(file->position) + done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       Drive* drive = impl_->FindDrive(file->drive);
@@ -183,7 +203,8 @@ DosResult<uint16_t> Dos::Read(uint16_t handle, uint8_t* destination, uint16_t co
 
 // --- 40h: write ----------------------------------------------------------------------------
 // A count of 0 cuts (or extends) the file at the position. On a full disk, whether the
-// drive's size limit or the host's, the write falls short without an error, as on a PC.
+// drive's size limit or the host's, the write falls short without an error, as on a PC:
+// the limit is known at once; the host's disk shows full when written bytes are flushed.
 DosResult<uint16_t> Dos::Write(uint16_t handle, const uint8_t* source, uint16_t count) {
   impl_->Charge(cost::kDosCall);
   OpenFile* file = impl_->Handle(handle);
@@ -196,56 +217,66 @@ DosResult<uint16_t> Dos::Write(uint16_t handle, const uint8_t* source, uint16_t 
   if (file->access == kAccessRead) return {doserr::kAccessDenied, 0};
   Drive* drive = impl_->FindDrive(file->drive);
   if (!drive) return {doserr::kInvalidHandle, 0};
+  auto failedFlush = [&]() -> DosResult<uint16_t> {
+    uint16_t error = file->flushError;
+    return {error == doserr::kDiskFull ? doserr::kNone : error, 0};
+  };
   switch (impl_->CheckWritable(*drive, file->hostReadOnly)) {
     case WriteCheck::Proceed:
       break;
     case WriteCheck::Ignored:
       return {doserr::kNone, count};  // DOS goes on as if the sectors were written
     case WriteCheck::Failed:
+      impl_->Flush(*file);
       return {doserr::kFailedByCriticalHandler, 0};
+  }
+  if (file->flushError != doserr::kNone) return failedFlush();
+
+  TrackedFile& size = *file->size;
+  // Bytes of other handles on the file go first, so the host sees the writes in order.
+  for (const std::shared_ptr<OpenFile>& other : impl_->handles) {
+    if (other && other.get() != file && other->size.get() == &size) impl_->Flush(*other);
+  }
+  uint64_t position = file->position;
+  bool follows = position == file->pendingAt + file->pending.size();
+  if (!file->pending.empty() &&
+      (count == 0 || !follows || file->pending.size() + count > kWriteBehindBytes)) {
+    if (!impl_->Flush(*file)) return failedFlush();
   }
 
   // The size DOS keeps for the file: a change the host made since it was opened shows
   // at the next open or seek from the end.
-  TrackedFile& size = *file->size;
   uint64_t oldSize = size.bytes;
-  uint64_t position = file->position;
   if (count == 0) {
     if (drive->mount.sizeLimit && position > oldSize) {
       uint64_t room =
           *drive->mount.sizeLimit - std::min(*drive->mount.sizeLimit, impl_->Usage(*drive));
       position = std::min(position, oldSize + room);
     }
-    if (::ftruncate(file->fd, off_t(position)) != 0) {
+    if (::ftruncate(file->fd.get(), off_t(position)) != 0) {
       return {impl_->HostError(errno, *drive, true, doserr::kAccessDenied), 0};
     }
     impl_->SetSize(size, *drive, position);
-  } else {
-    uint64_t allowed = count;
-    if (drive->mount.sizeLimit) {
-      uint64_t used = impl_->Usage(*drive);
-      uint64_t room = *drive->mount.sizeLimit - std::min(*drive->mount.sizeLimit, used);
-      uint64_t end = oldSize + room;  // the furthest this file may reach
-      allowed = position >= end ? 0 : std::min<uint64_t>(count, end - position);
-    }
-    uint16_t done = 0;
-    while (done < allowed) {
-      ssize_t n = ::pwrite(file->fd, source + done, allowed - done, off_t(position) + done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0 && errno == ENOSPC) break;
-      if (n < 0) {
-        if (done > 0) impl_->SetSize(size, *drive, std::max(oldSize, position + done));
-        return {impl_->HostError(errno, *drive, true, doserr::kAccessDenied), 0};
-      }
-      done = uint16_t(done + n);
-    }
-    // Bytes written past the end (and any gap before them) grow the file.
-    if (done > 0) impl_->SetSize(size, *drive, std::max(oldSize, position + done));
-    count = done;
-    file->position += done;
-    impl_->Charge(cost::kDosDiskByte * done);
+    return {doserr::kNone, 0};
   }
-  return {doserr::kNone, count};
+  uint64_t allowed = count;
+  if (drive->mount.sizeLimit) {
+    uint64_t used = impl_->Usage(*drive);
+    uint64_t room = *drive->mount.sizeLimit - std::min(*drive->mount.sizeLimit, used);
+    uint64_t end = size.bytes + room;  // the furthest this file may reach
+    allowed = position >= end ? 0 : std::min<uint64_t>(count, end - position);
+  }
+  if (allowed == 0) return {doserr::kNone, 0};
+  if (file->pending.empty()) {
+    file->pendingAt = position;
+    file->pending.reserve(kWriteBehindBytes);
+  }
+  file->pending.insert(file->pending.end(), source, source + allowed);
+  // Bytes written past the end (and any gap before them) grow the file.
+  impl_->SetSize(size, *drive, std::max(size.bytes, position + allowed));
+  file->position = uint32_t(position + allowed);
+  impl_->Charge(cost::kDosDiskByte * allowed);
+  return {doserr::kNone, uint16_t(allowed)};
 }
 
 // --- 42h: seek -----------------------------------------------------------------------------
@@ -257,11 +288,13 @@ DosResult<uint32_t> Dos::Seek(uint16_t handle, uint8_t method, int32_t offset) {
   if (!file) return {doserr::kInvalidHandle, 0};
   if (method > kSeekEnd) return {doserr::kInvalidFunction, 0};
   if (file->kind != OpenFile::Kind::Disk) return {doserr::kNone, 0};
+  impl_->Flush(*file);
   if (method == kSeekEnd) {
     // The end is asked of the host, which also brings the kept size up to date.
+    impl_->FlushFile(*file->size);
     struct stat info {};
     Drive* drive = impl_->FindDrive(file->drive);
-    if (drive && ::fstat(file->fd, &info) == 0) {
+    if (drive && ::fstat(file->fd.get(), &info) == 0) {
       impl_->SetSize(*file->size, *drive, uint64_t(info.st_size));
     }
   }
@@ -277,28 +310,36 @@ DosResult<uint32_t> Dos::Seek(uint16_t handle, uint8_t method, int32_t offset) {
 // No wildcards, no directories, no read-only files.
 DosResult<uint16_t> Dos::Delete(const char* path) {
   impl_->Charge(cost::kDosCall);
+  impl_->FlushAll();
   ResolvedPath resolved;
   if (uint16_t error = impl_->Resolve(path, PathUse::Existing, resolved)) return {error, 0};
   if (resolved.namesDirectory || !resolved.entry) return {doserr::kFileNotFound, 0};
-  if (resolved.entry->IsDirectory() || (resolved.entry->attributes & attr::kReadOnly)) {
+  const ListedEntry& entry = *resolved.entry;
+  int folder = resolved.folder.fd();
+  if (entry.directory) return {doserr::kAccessDenied, 0};
+  // A file the host does not let us write is read-only to DOS, and DOS keeps those.
+  if (::faccessat(folder, entry.hostName.c_str(), W_OK, 0) != 0 &&
+      (errno == EACCES || errno == EPERM || errno == EROFS)) {
     return {doserr::kAccessDenied, 0};
   }
   Drive& drive = *resolved.drive;
   if (impl_->CheckWritable(drive) != WriteCheck::Proceed) {
     return {doserr::kFailedByCriticalHandler, 0};
   }
-  ++impl_->generation;
   // The usage counts a file's bytes under its real name, never under a link to it; a
   // handle still open on the file holds what was counted.
   struct stat info {};
-  bool described = ::lstat(resolved.EntryPath().c_str(), &info) == 0;
+  bool described = ::fstatat(folder, entry.hostName.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
   bool link = described && S_ISLNK(info.st_mode);
   std::shared_ptr<TrackedFile> open =
       described && !link ? impl_->FindTracked(info.st_dev, info.st_ino) : nullptr;
-  if (::unlink(resolved.EntryPath().c_str()) != 0) {
+  resolved.listing->Invalidate();
+  if (::unlinkat(folder, entry.hostName.c_str(), 0) != 0) {
     return {impl_->HostError(errno, drive, true, doserr::kFileNotFound), 0};
   }
-  if (!link) MoveUsage(drive, open && open->counted ? open->bytes : resolved.entry->size, 0);
+  if (described && !link) {
+    MoveUsage(drive, open && open->counted ? open->bytes : uint64_t(info.st_size), 0);
+  }
   if (open) open->counted = false;  // writes through the handle no longer fill the drive
   return {doserr::kNone, 0};
 }
@@ -308,27 +349,35 @@ DosResult<uint16_t> Dos::Delete(const char* path) {
 // in place. The new name must not exist.
 DosResult<uint16_t> Dos::Rename(const char* from, const char* to) {
   impl_->Charge(cost::kDosCall);
+  impl_->FlushAll();
   ResolvedPath source, target;
   if (uint16_t error = impl_->Resolve(from, PathUse::Existing, source)) return {error, 0};
   if (source.namesDirectory || !source.entry) return {doserr::kFileNotFound, 0};
   if (uint16_t error = impl_->Resolve(to, PathUse::Create, target)) return {error, 0};
   if (target.drive != source.drive) return {doserr::kNotSameDevice, 0};
-  if (target.namesDirectory) return {doserr::kPathNotFound, 0};
-  std::filesystem::path targetPath = target.Folder() / target.name.typed;
-  bool sameEntry = target.entry && target.hostParts == source.hostParts &&
-                   target.entry->hostName == source.entry->hostName;
+  if (target.namesDirectory || !target.listing) return {doserr::kPathNotFound, 0};
+  bool sameFolder = target.hostParts == source.hostParts;
+  bool sameEntry = target.entry && sameFolder && target.entry->hostName == source.entry->hostName;
   if (target.entry && !sameEntry) return {doserr::kAccessDenied, 0};
-  struct stat existing {};
-  if (!sameEntry && ::lstat(targetPath.c_str(), &existing) == 0) return {doserr::kAccessDenied, 0};
-  if (source.entry->IsDirectory() && target.hostParts != source.hostParts) {
-    return {doserr::kAccessDenied, 0};
-  }
+  if (source.entry->directory && !sameFolder) return {doserr::kAccessDenied, 0};
   Drive& drive = *source.drive;
   if (impl_->CheckWritable(drive) != WriteCheck::Proceed) {
     return {doserr::kFailedByCriticalHandler, 0};
   }
-  ++impl_->generation;
-  if (::rename(source.EntryPath().c_str(), targetPath.c_str()) != 0) {
+  source.listing->Invalidate();
+  target.listing->Invalidate();
+  const std::string& oldName = source.entry->hostName;
+  if (sameEntry) {
+    // The same entry under another case of its name; an alias names its host file as it is.
+    if (!dosname::PlainHostName(oldName) || oldName == target.name.typed) return {doserr::kNone, 0};
+    if (::renameat(source.folder.fd(), oldName.c_str(), target.folder.fd(),
+                   target.name.typed.c_str()) != 0) {
+      return {impl_->HostError(errno, drive, true, doserr::kFileNotFound), 0};
+    }
+    return {doserr::kNone, 0};
+  }
+  std::string newName = target.listing->HostNameForNew(target.name);
+  if (RenameNoReplace(source.folder.fd(), oldName, target.folder.fd(), newName) != 0) {
     return {impl_->HostError(errno, drive, true, doserr::kFileNotFound), 0};
   }
   return {doserr::kNone, 0};

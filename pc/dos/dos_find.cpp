@@ -2,10 +2,11 @@
 // The search state lives in the first 21 bytes of the record, as on a PC, so a program
 // may run several searches with different records:
 //   0 drive (0 = A:), 1-11 pattern in directory form, 12 attribute mask,
-//   13-14 index of the next entry, 15-16 which folder (an index into the folders
-//   searched so far in this run), 17-20 zero.
+//   13-16 index of the next entry (32 bits, so a search of any folder ends),
+//   17-18 which folder (an index into the folders searched so far in this run), 19-20 zero.
 // Entries come in the order of their DOS names, "." and ".." first in subdirectories.
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "pc/dos/dos_impl.h"
@@ -14,9 +15,8 @@ namespace pc {
 namespace {
 
 constexpr size_t kStateDrive = 0, kStatePattern = 1, kStateMask = 12, kStateIndex = 13,
-                 kStateFolder = 15, kRecordAttribute = 21, kRecordTime = 22, kRecordDate = 24,
+                 kStateFolder = 17, kRecordAttribute = 21, kRecordTime = 22, kRecordDate = 24,
                  kRecordSize = 26, kRecordName = 30, kRecordNameSize = 13;
-constexpr uint8_t kFilteredAttributes = attr::kHidden | attr::kSystem | attr::kDirectory;
 
 uint16_t GetWord(const uint8_t* p) {
   return uint16_t(p[0] | p[1] << 8);
@@ -25,6 +25,15 @@ uint16_t GetWord(const uint8_t* p) {
 void PutWord(uint8_t* p, uint16_t value) {
   p[0] = uint8_t(value);
   p[1] = uint8_t(value >> 8);
+}
+
+uint32_t GetDword(const uint8_t* p) {
+  return uint32_t(GetWord(p)) | uint32_t(GetWord(p + 2)) << 16;
+}
+
+void PutDword(uint8_t* p, uint32_t value) {
+  PutWord(p, uint16_t(value));
+  PutWord(p + 2, uint16_t(value >> 16));
 }
 
 }  // namespace
@@ -47,11 +56,10 @@ uint8_t* Dos::GetDta() const {
 // volume label, and these drives have none.
 DosResult<uint16_t> Dos::FindFirst(const char* pattern, uint16_t attributes) {
   impl_->Charge(cost::kDosCall);
+  impl_->FlushAll();  // the sizes found are the files' sizes
   ResolvedPath resolved;
   if (uint16_t error = impl_->Resolve(pattern, PathUse::Pattern, resolved)) return {error, 0};
   if (resolved.namesDirectory) return {doserr::kPathNotFound, 0};
-  std::error_code error;
-  if (!std::filesystem::is_directory(resolved.Folder(), error)) return {doserr::kPathNotFound, 0};
 
   SearchFolder folder{resolved.drive->letter, resolved.hostParts};
   auto& folders = impl_->searchFolders;
@@ -62,7 +70,6 @@ DosResult<uint16_t> Dos::FindFirst(const char* pattern, uint16_t attributes) {
     folderIndex = folders.size();
     folders.push_back(folder);
   }
-  impl_->listing.folder = SIZE_MAX;  // a new search sees the folder as it is now
 
   uint8_t* dta = impl_->dta;
   std::memset(dta, 0, kDtaSize);
@@ -77,6 +84,7 @@ DosResult<uint16_t> Dos::FindFirst(const char* pattern, uint16_t attributes) {
 // --- 4Fh: find next -------------------------------------------------------------------------
 DosResult<uint16_t> Dos::FindNext() {
   impl_->Charge(cost::kDosCall);
+  impl_->FlushAll();
   return {impl_->ContinueSearch(), 0};
 }
 
@@ -90,32 +98,43 @@ uint16_t Dos::Impl::ContinueSearch() {
   }
   uint8_t mask = dta[kStateMask];
   if (mask == attr::kVolume) return doserr::kNoMoreFiles;
-
-  if (listing.folder != folderIndex || listing.generation != generation) {
-    listing.entries = ListHostDirectory(HostFolder(*drive, folder.hostParts), drive->root,
-                                        !folder.hostParts.empty());
-    listing.folder = folderIndex;
-    listing.generation = generation;
-  }
+  if (EnsureReady(*drive, false) != doserr::kNone) return doserr::kNoMoreFiles;
+  hostfs::Folder open = WalkTo(*drive, folder.hostParts);
+  FolderListing* listing = open.valid() ? ListingOf(*drive, open.fd()) : nullptr;
+  if (!listing) return doserr::kNoMoreFiles;
+  const std::vector<const ListedEntry*>& entries = listing->Sorted();
   dosname::FcbName pattern;
   std::memcpy(pattern.data(), dta + kStatePattern, pattern.size());
 
-  for (size_t i = GetWord(dta + kStateIndex); i < listing.entries.size(); ++i) {
-    const DirEntry& entry = listing.entries[i];
-    if (entry.attributes & kFilteredAttributes & ~mask) continue;
+  // "." and ".." lead every subdirectory, then the entries by DOS name.
+  static const std::array<ListedEntry, 2> kDotEntries = {
+      ListedEntry{".", ".", dosname::ToFcb("."), true, false, false},
+      ListedEntry{"..", "..", dosname::ToFcb(".."), true, false, false}};
+  size_t dots = folder.hostParts.empty() ? 0 : kDotEntries.size();
+  size_t total = dots + entries.size();
+  for (size_t i = GetDword(dta + kStateIndex); i < total; ++i) {
+    const ListedEntry& entry = i < dots ? kDotEntries[i] : *entries[i - dots];
+    uint8_t kinds =
+        uint8_t((entry.directory ? attr::kDirectory : 0) | (entry.hidden ? attr::kHidden : 0));
+    if (kinds & ~mask) continue;
     if (!dosname::FcbMatches(pattern, entry.fcb)) continue;
-    PutWord(dta + kStateIndex, uint16_t(i + 1));
+    hostfs::Description found;
+    if (i < dots) {
+      found = hostfs::DescribeFolder(open.fd());
+    } else if (!hostfs::Describe(open.fd(), entry.hostName, found)) {
+      continue;  // gone since the folder was read
+    }
+    PutDword(dta + kStateIndex, uint32_t(i + 1));
     std::memset(dta + kRecordAttribute, 0, kDtaSize - kRecordAttribute);
-    dta[kRecordAttribute] = entry.attributes;
-    PutWord(dta + kRecordTime, entry.time);
-    PutWord(dta + kRecordDate, entry.date);
-    PutWord(dta + kRecordSize, uint16_t(entry.size));
-    PutWord(dta + kRecordSize + 2, uint16_t(entry.size >> 16));
+    dta[kRecordAttribute] = uint8_t(found.attributes | (entry.hidden ? attr::kHidden : 0));
+    PutWord(dta + kRecordTime, found.time);
+    PutWord(dta + kRecordDate, found.date);
+    PutDword(dta + kRecordSize, found.size);
     std::memcpy(dta + kRecordName, entry.dosName.data(),
                 std::min(entry.dosName.size(), kRecordNameSize - 1));
     return doserr::kNone;
   }
-  PutWord(dta + kStateIndex, uint16_t(std::min<size_t>(listing.entries.size(), UINT16_MAX)));
+  PutDword(dta + kStateIndex, uint32_t(std::min<size_t>(total, UINT32_MAX)));
   return doserr::kNoMoreFiles;
 }
 

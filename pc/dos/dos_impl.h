@@ -16,7 +16,8 @@
 #include "pc/core/machine.h"
 #include "pc/dos/dos.h"
 #include "pc/dos/dos_names.h"
-#include "pc/dos/host_directory.h"
+#include "pc/dos/folder_listing.h"
+#include "pc/dos/host_fs.h"
 #include "pc/dos/memory_arena.h"
 
 namespace pc {
@@ -36,22 +37,32 @@ constexpr uint8_t kCriticalWriteProtect = 0x00, kCriticalNotReady = 0x02,
                   kCriticalGeneralFailure = 0x0C;
 }  // namespace dosconst
 
+// A folder's identity on the host: its listing stays with it when it is renamed.
+struct FolderKey {
+  dev_t device = 0;
+  ino_t inode = 0;
+  auto operator<=>(const FolderKey&) const = default;
+};
+
 struct Drive {
   char letter = 'C';
   DriveMount mount;
   bool mounted = false;              // A: and B: exist unmounted, without a diskette
   std::filesystem::path root;        // the mount folder, links resolved
+  std::string rootText;              // the same, as the host spells it
+  hostfs::UniqueFd rootFd;           // the mount folder, open: every path starts here
   std::vector<std::string> hostDir;  // current directory: host names below root
   std::vector<std::string> dosDir;   // the same as DOS names
   // Bytes of regular files in the folder: counted when first needed after a mount or a
   // create, then kept by DOS's own writes, cuts and deletes.
   std::optional<uint64_t> usage;
+  std::map<FolderKey, FolderListing> folders;  // every folder looked at since the mount
   uint8_t Index() const { return uint8_t(letter - 'A'); }
 };
 
 // The size of an open host file as DOS last saw it, shared by every handle open on the
-// same file, so that a write needs no host call besides the write itself and a write
-// through one handle is known to the others.
+// same file, so that a write needs no host call and a write through one handle is known
+// to the others. It counts the bytes written but not yet on the host.
 struct TrackedFile {
   dev_t device = 0;
   ino_t inode = 0;
@@ -60,33 +71,46 @@ struct TrackedFile {
   uint64_t bytes = 0;
 };
 
+// An open file (DOS's system file table entry): what a handle, and its duplicates, use.
 struct OpenFile {
-  enum class Kind : uint8_t { Closed, Console, Null, Disk };
-  Kind kind = Kind::Closed;
-  int fd = -1;
+  enum class Kind : uint8_t { Console, Null, Disk };
+  Kind kind = Kind::Disk;
+  hostfs::UniqueFd fd;
   char drive = 'C';
   uint8_t access = 2;  // 0 read, 1 write, 2 both
   uint32_t position = 0;
   bool hostReadOnly = false;          // the host refused write access: writes meet write-protect
   std::shared_ptr<TrackedFile> size;  // Disk only
+  // Write-behind: bytes written but not yet on the host, for the file offsets from
+  // pendingAt on. They go to the host at the next flush point.
+  std::vector<uint8_t> pending;
+  uint64_t pendingAt = 0;
+  // A flush that failed, reported at the next write, commit or close.
+  uint16_t flushError = doserr::kNone;
 };
 
-// Where a DOS path leads: the folder that holds its last component and, when that
-// component names an existing entry, the entry.
+// Where a DOS path leads: the folder that holds its last component, held open, and,
+// when that component names an existing entry, the entry.
 struct ResolvedPath {
   Drive* drive = nullptr;
   std::vector<std::string> hostParts, dosParts;  // the folder, below the drive's root
   bool namesDirectory = false;  // no last name: "C:\", "..", "SUB\" (the folder itself)
   dosname::TypedName name;      // the last component, when there is one
-  std::optional<DirEntry> entry;
-  std::filesystem::path Folder() const;
-  std::filesystem::path EntryPath() const { return Folder() / entry->hostName; }
+  std::optional<ListedEntry> entry;
+  hostfs::Folder folder;
+  FolderListing* listing = nullptr;  // the folder's, once its names were needed
 };
 
 enum class PathUse : uint8_t { Existing, Create, Directory, Pattern };
 
+// Moves the drive's usage as one of its files goes from `from` to `to` bytes.
+void MoveUsage(Drive& drive, uint64_t from, uint64_t to);
+
 // What a write-protect check decided.
 enum class WriteCheck : uint8_t { Proceed, Ignored, Failed };
+
+// How a create treats a file that is already there.
+enum class CreateMode : uint8_t { Replace, New };
 
 struct SearchFolder {
   char drive;
@@ -102,18 +126,15 @@ struct Dos::Impl {
   MemoryArena arena;
   std::map<char, Drive> drives;
   char currentDrive = 'C';
-  std::array<OpenFile, dosconst::kHandleCount> handles{};
+  // The job file table: handles point at open files; a duplicate shares its original's.
+  std::array<std::shared_ptr<OpenFile>, dosconst::kHandleCount> handles{};
   uint8_t* dta = nullptr;
   std::map<uint32_t, CriticalHandler> handlers;  // by packed far address
   uint16_t nextHandlerOffset = dosconst::kFirstHandlerOffset;
   bool inCriticalHandler = false;
+  bool closingAll = false;  // at exit: nobody is left to ask about an error
   std::vector<SearchFolder> searchFolders;
-  uint64_t generation = 0;  // bumped by every change made to a folder
-  struct {
-    size_t folder = SIZE_MAX;
-    uint64_t generation = 0;
-    std::vector<DirEntry> entries;
-  } listing;
+  uint32_t uniqueSerial = 0;  // for the names of 5Ah
 
   void Charge(uint64_t cost) { machine.clock.Charge(cost); }
   Drive* FindDrive(char letter);
@@ -127,9 +148,16 @@ struct Dos::Impl {
   // The DOS error for a failed host call (errno), raising a critical error where a PC
   // would. `notFound` is what ENOENT means for the call (02h or 03h).
   uint16_t HostError(int error, Drive& drive, bool writing, uint16_t notFound);
+
+  // --- paths (dos_drives.cpp) ---
   uint16_t Resolve(const char* path, PathUse use, ResolvedPath& out);
-  std::filesystem::path HostFolder(const Drive& drive, const std::vector<std::string>& parts) const;
+  // The folder below the drive's root, walked to one name at a time.
+  hostfs::Folder WalkTo(const Drive& drive, const std::vector<std::string>& hostParts) const;
+  // The listing of the folder open on `fd`, up to date; nullptr when it cannot be read.
+  FolderListing* ListingOf(Drive& drive, int fd);
   uint64_t Usage(Drive& drive);
+
+  // --- open files (dos_handles.cpp) ---
   // Starts tracking the file open on `fd`: shares the record of a handle already open on
   // it, else makes one. Either way the size is taken from the host.
   std::shared_ptr<TrackedFile> Track(int fd, Drive& drive);
@@ -139,7 +167,15 @@ struct Dos::Impl {
   void SetSize(TrackedFile& file, Drive& drive, uint64_t bytes);
   int FreeHandle() const;
   OpenFile* Handle(uint16_t handle);
+  // Puts the file's written bytes on the host. A failure is kept in flushError (an I/O
+  // error also goes to the critical-error handler at once); false then.
+  bool Flush(OpenFile& file);
+  // Every handle's written bytes on that host file, or on any file.
+  void FlushFile(const TrackedFile& file);
+  void FlushAll();
   void CloseAll();
+  DosResult<uint16_t> CreateFile(const char* path, uint16_t attributes, CreateMode mode);
+
   void ConsoleByte(uint8_t ch);
   FarPointer Vector(uint8_t number) const;
   // Find-next from the search state in the current DTA.

@@ -1,9 +1,7 @@
 #include "pc/dos/dos_names.h"
 
 #include <algorithm>
-#include <map>
-#include <set>
-#include <tuple>
+#include <unordered_set>
 
 namespace pc::dosname {
 namespace {
@@ -38,7 +36,8 @@ std::string AliasChars(std::string_view part) {
 
 std::string MakeAlias(const std::string& stem, int number, const std::string& ext) {
   std::string suffix = "~" + std::to_string(number);
-  size_t stemLength = std::min(stem.size(), kBaseLength - suffix.size());
+  size_t room = kBaseLength > suffix.size() ? kBaseLength - suffix.size() : 0;
+  size_t stemLength = std::min(stem.size(), room);
   std::string alias = stem.substr(0, stemLength) + suffix;
   if (!ext.empty()) alias += "." + ext;
   return alias;
@@ -114,61 +113,92 @@ bool FcbMatches(const FcbName& pattern, const FcbName& name) {
 }
 
 std::vector<std::string> AssignDosNames(const std::vector<std::string>& hostNames) {
-  std::vector<std::string> result(hostNames.size());
-  std::set<std::string> taken;
-  std::vector<size_t> needAlias;
-
-  std::map<std::string, std::vector<size_t>> byPlainName;
-  for (size_t i = 0; i < hostNames.size(); ++i) {
-    if (auto plain = PlainHostName(hostNames[i])) {
-      byPlainName[*plain].push_back(i);
-    } else {
-      needAlias.push_back(i);
-    }
-  }
-  for (auto& [plain, indices] : byPlainName) {
-    auto first = *std::min_element(indices.begin(), indices.end(),
-                                   [&](size_t a, size_t b) { return hostNames[a] < hostNames[b]; });
-    result[first] = plain;
-    taken.insert(plain);
-    for (size_t i : indices) {
-      if (i != first) needAlias.push_back(i);
-    }
-  }
-
-  struct Candidate {
-    std::string stem, ext;
-    size_t index;
-  };
-  std::vector<Candidate> candidates;
-  for (size_t i : needAlias) {
-    std::string_view name = hostNames[i];
-    while (!name.empty() && name.front() == '.') name.remove_prefix(1);
-    size_t lastDot = name.rfind('.');
-    std::string stem = AliasChars(name.substr(0, lastDot)).substr(0, kAliasStem);
-    std::string ext = lastDot == std::string_view::npos
-                          ? std::string()
-                          : AliasChars(name.substr(lastDot + 1)).substr(0, kExtLength);
-    if (stem.empty()) stem = "_";
-    candidates.push_back({stem, ext, i});
-  }
-  std::sort(candidates.begin(), candidates.end(), [&](const Candidate& a, const Candidate& b) {
-    return std::tie(a.stem, a.ext, hostNames[a.index]) <
-           std::tie(b.stem, b.ext, hostNames[b.index]);
-  });
-  int number = 0;
-  for (size_t k = 0; k < candidates.size(); ++k) {
-    const Candidate& c = candidates[k];
-    bool newGroup = k == 0 || c.stem != candidates[k - 1].stem || c.ext != candidates[k - 1].ext;
-    if (newGroup) number = 0;
-    std::string alias;
-    do {
-      alias = MakeAlias(c.stem, ++number, c.ext);
-    } while (taken.count(alias));
-    taken.insert(alias);
-    result[c.index] = alias;
-  }
+  FolderNames table;
+  table.Update(hostNames);
+  std::vector<std::string> result;
+  result.reserve(hostNames.size());
+  for (const std::string& name : hostNames) result.push_back(*table.DosName(name));
   return result;
+}
+
+void FolderNames::Update(const std::vector<std::string>& present) {
+  std::unordered_set<std::string_view> now(present.begin(), present.end());
+  for (auto it = dosOf_.begin(); it != dosOf_.end();) {
+    if (now.count(it->first)) {
+      ++it;
+      continue;
+    }
+    hostOf_.erase(it->second);
+    it = dosOf_.erase(it);
+  }
+  std::vector<const std::string*> fresh;
+  for (const std::string& name : present) {
+    if (!dosOf_.count(name)) fresh.push_back(&name);
+  }
+  if (fresh.empty()) return;
+  // Bytewise order: of names that differ only in case the first keeps the plain name,
+  // and aliases of one stem are numbered in the order of their host names.
+  std::sort(fresh.begin(), fresh.end(),
+            [](const std::string* a, const std::string* b) { return *a < *b; });
+  std::vector<const std::string*> needAlias;
+  for (const std::string* name : fresh) {
+    auto alias = aliasOf_.find(*name);
+    if (alias != aliasOf_.end()) {
+      Give(*name, alias->second);  // its own alias, kept for it while it was away
+      continue;
+    }
+    auto plain = PlainHostName(*name);
+    if (plain && !Taken(*plain)) {
+      Give(*name, *plain);
+    } else {
+      needAlias.push_back(name);
+    }
+  }
+  for (const std::string* name : needAlias) Give(*name, NextAlias(*name));
+}
+
+const std::string* FolderNames::DosName(const std::string& hostName) const {
+  auto found = dosOf_.find(hostName);
+  return found == dosOf_.end() ? nullptr : &found->second;
+}
+
+const std::string* FolderNames::HostName(const std::string& dosName) const {
+  auto found = hostOf_.find(dosName);
+  return found == hostOf_.end() ? nullptr : &found->second;
+}
+
+const std::string* FolderNames::LastHostName(const std::string& dosName) const {
+  auto found = lastHost_.find(dosName);
+  return found == lastHost_.end() ? nullptr : &found->second;
+}
+
+bool FolderNames::Taken(const std::string& dosName) const {
+  return hostOf_.count(dosName) || aliasOwner_.count(dosName);
+}
+
+void FolderNames::Give(const std::string& hostName, const std::string& dosName) {
+  dosOf_[hostName] = dosName;
+  hostOf_[dosName] = hostName;
+  lastHost_[dosName] = hostName;
+}
+
+std::string FolderNames::NextAlias(const std::string& hostName) {
+  std::string_view name = hostName;
+  while (!name.empty() && name.front() == '.') name.remove_prefix(1);
+  size_t lastDot = name.rfind('.');
+  std::string stem = AliasChars(name.substr(0, lastDot)).substr(0, kAliasStem);
+  std::string ext = lastDot == std::string_view::npos
+                        ? std::string()
+                        : AliasChars(name.substr(lastDot + 1)).substr(0, kExtLength);
+  if (stem.empty()) stem = "_";
+  int& number = lastNumber_[stem + "." + ext];
+  std::string alias;
+  do {
+    alias = MakeAlias(stem, ++number, ext);
+  } while (Taken(alias));
+  aliasOf_[hostName] = alias;
+  aliasOwner_[alias] = hostName;
+  return alias;
 }
 
 }  // namespace pc::dosname

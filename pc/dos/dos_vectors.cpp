@@ -69,9 +69,10 @@ CriticalAction Dos::Impl::Ask(uint8_t code, const Drive& drive, bool writing) {
 
 uint16_t Dos::Impl::EnsureReady(Drive& drive, bool writing) {
   for (int retries = 0;; ++retries) {
-    std::error_code error;
-    if (drive.mounted && drive.mount.ready && std::filesystem::is_directory(drive.root, error)) {
-      return doserr::kNone;
+    if (drive.mounted && drive.mount.ready) {
+      // The folder is opened once; a mount whose folder was missing is tried again.
+      if (!drive.rootFd.valid()) drive.rootFd = hostfs::OpenRoot(drive.rootText);
+      if (drive.rootFd.valid()) return doserr::kNone;
     }
     CriticalAction action = Ask(dosconst::kCriticalNotReady, drive, writing);
     if (action != CriticalAction::Retry || retries >= dosconst::kCriticalRetries) {

@@ -7,6 +7,7 @@
 
 #include "pc/core/exits.h"
 #include "pc/dos/dos.h"
+#include "tests/pc/dos_host_faults.h"
 #include "tests/pc/dos_test_fixture.h"
 
 namespace pc {
@@ -239,13 +240,16 @@ TEST_F(DosFullDrive, ReplacingCuttingAndDeletingGiveRoomBack) {
   EXPECT_EQ(fs::file_size(Host("OLD.DAT")), 1000u);
 }
 
-// DOS keeps the size of a file it has open; what the host adds to it meanwhile shows
-// when the program asks for the end, and from then on counts against the limit. Any
-// other change the host makes counts from the next create.
+// DOS's writes reach the host at the next flush point (here the seek). DOS keeps the
+// size of a file it has open; what the host adds to it meanwhile shows when the program
+// asks for the end, and from then on counts against the limit. Any other change the
+// host makes counts from the next create.
 TEST_F(DosFullDrive, TheHostsChangesShowAtSeekFromTheEndAndTheNextCreate) {
   BootSmall(1000);
   auto file = dos().Create("LOG.TXT", 0);
   EXPECT_EQ(Put(file.value, 500), 500);
+  EXPECT_EQ(dos().Seek(file.value, 2, 0).value, 500u);
+  EXPECT_EQ(fs::file_size(Host("LOG.TXT")), 500u);
   std::ofstream(Host("LOG.TXT"), std::ios::binary | std::ios::app) << std::string(300, 'h');
   EXPECT_EQ(dos().Seek(file.value, 2, 0).value, 800u);
   auto other = dos().Create("OTHER.TXT", 0);
@@ -348,6 +352,126 @@ TEST_F(DosFiles, AbortEndsTheProgram) {
   InstallHandler({CriticalAction::Abort});
   EXPECT_THROW(dos().Open("A:\\PIC.LBM", 0), ProgramTerminated);
 }
+
+// Written bytes wait with their open file and are on the host after each flush point.
+TEST_F(DosFiles, WritesReachTheHostAtEachFlushPoint) {
+  uint8_t dta[Dos::kDtaSize] = {};
+  struct Case {
+    const char* point;
+    std::function<void(uint16_t handle)> reach;
+  };
+  const Case cases[] = {
+      {"close", [&](uint16_t h) { EXPECT_TRUE(dos().Close(h).ok()); }},
+      {"seek", [&](uint16_t h) { EXPECT_EQ(dos().Seek(h, 1, 0).value, 10u); }},
+      {"read",
+       [&](uint16_t h) {
+         uint8_t byte;
+         EXPECT_EQ(dos().Read(h, &byte, 1).value, 0);  // at the end
+       }},
+      {"commit", [&](uint16_t h) { EXPECT_TRUE(dos().Commit(h).ok()); }},
+      {"duplicate", [&](uint16_t h) { EXPECT_EQ(dos().DuplicateHandle(h).value, 6); }},
+      {"size query",
+       [&](uint16_t) {
+         auto other = dos().Open("FLUSH.DAT", 0);
+         EXPECT_EQ(dos().Seek(other.value, 2, 0).value, 10u);
+       }},
+      {"find",
+       [&](uint16_t) {
+         dos().SetDta(dta);
+         ASSERT_TRUE(dos().FindFirst("FLUSH.DAT", 0).ok());
+         EXPECT_EQ(dta[26], 10);  // the size found is the file's
+       }},
+      {"create", [&](uint16_t) { EXPECT_TRUE(dos().Create("OTHER.DAT", 0).ok()); }},
+      {"exit", [&](uint16_t) { EXPECT_THROW(dos().Terminate(0), ProgramTerminated); }},
+      {"the machine's end", [&](uint16_t) { machine.reset(); }},
+  };
+  for (const Case& c : cases) {
+    Boot();
+    auto created = dos().Create("FLUSH.DAT", 0);
+    ASSERT_TRUE(created.ok());
+    EXPECT_EQ(dos().Write(created.value, Bytes("0123456789"), 10).value, 10) << c.point;
+    EXPECT_EQ(fs::file_size(cFolder / "FLUSH.DAT"), 0u) << c.point << ": not held back";
+    c.reach(created.value);
+    EXPECT_EQ(ReadHostFile(cFolder / "FLUSH.DAT"), "0123456789") << c.point;
+  }
+}
+
+// Handles on one file see each other's bytes, in the order they were written.
+TEST_F(DosFiles, HandlesOnOneFileKeepTheOrderOfTheirWrites) {
+  Boot();
+  uint16_t first = CreateWith("SHARED.DAT", "aaaaaaaaaa");
+  auto second = dos().Open("SHARED.DAT", 2);
+  ASSERT_TRUE(second.ok());
+  dos().Seek(second.value, 0, 2);
+  EXPECT_EQ(dos().Write(second.value, Bytes("bbb"), 3).value, 3);
+  dos().Seek(first, 0, 4);
+  EXPECT_EQ(dos().Write(first, Bytes("c"), 1).value, 1);  // after the second's: over it
+  uint8_t buffer[16] = {};
+  dos().Seek(second.value, 0, 0);
+  EXPECT_EQ(dos().Read(second.value, buffer, 16).value, 10);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 10), "aabbcaaaaa");
+  // A duplicate shares the position: its write follows the original's.
+  auto copy = dos().DuplicateHandle(first);
+  ASSERT_TRUE(copy.ok());
+  dos().Write(copy.value, Bytes("d"), 1);
+  dos().Write(first, Bytes("e"), 1);
+  dos().Close(copy.value);
+  dos().Close(first);
+  dos().Close(second.value);
+  EXPECT_EQ(ReadHostFile(cFolder / "SHARED.DAT"), "aabbcdeaaa");
+}
+
+// The host's disk fills while written bytes wait (DOS's own limit does not see it): the
+// write that needs the room falls short, or the close answers disk full (27h). No
+// critical error: a full disk is not one.
+class DosHostDiskFull : public DosFiles,
+                        public ::testing::WithParamInterface<dostest::HostFault> {};
+
+TEST_P(DosHostDiskFull, ShowsAtTheFlush) {
+  constexpr uint64_t kRoom = 48 * 1024;
+  constexpr uint16_t kBlock = 1000;
+  fs::path small = root / "small";
+  fs::create_directories(small);
+  dostest::HostDiskLimit limit(GetParam(), small, kRoom);
+  if (!limit.Available()) GTEST_SKIP() << "this machine does not allow the fault";
+  Boot({MountOf('C', small)});
+  InstallHandler({CriticalAction::Fail});
+  struct Case {
+    const char* what;
+    int blocks;
+    int shortAt;  // the first write that falls short, or -1
+    uint16_t closeError;
+  };
+  const Case cases[] = {
+      {"within the room", 40, -1, doserr::kNone},
+      {"past the room, within the buffer", 60, -1, doserr::kDiskFull},
+      {"past the buffer", 70, 65, doserr::kDiskFull},
+  };
+  std::string block(kBlock, 'x');
+  for (const Case& c : cases) {
+    std::error_code ignored;
+    fs::remove(small / "FULL.DAT", ignored);
+    auto created = dos().Create("FULL.DAT", 0);
+    ASSERT_TRUE(created.ok()) << c.what;
+    limit.Arm();
+    int shortAt = -1;
+    for (int i = 0; i < c.blocks && shortAt < 0; ++i) {
+      auto written = dos().Write(created.value, Bytes(block.c_str()), kBlock);
+      EXPECT_TRUE(written.ok()) << c.what << " write " << i;
+      if (written.value != kBlock) shortAt = i;
+    }
+    EXPECT_EQ(shortAt, c.shortAt) << c.what;
+    EXPECT_EQ(dos().Close(created.value).error, c.closeError) << c.what;
+    uint64_t expected = c.closeError ? kRoom : uint64_t(c.blocks) * kBlock;
+    EXPECT_EQ(fs::file_size(small / "FULL.DAT"), expected) << c.what;
+  }
+  EXPECT_TRUE(calls.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, DosHostDiskFull,
+                         ::testing::Values(dostest::HostFault::FileSizeLimit,
+                                           dostest::HostFault::SmallTmpfs),
+                         [](const auto& info) { return dostest::FaultName(info.param); });
 
 }  // namespace
 }  // namespace pc

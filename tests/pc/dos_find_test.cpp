@@ -1,8 +1,12 @@
 // Find-first/find-next into the disk transfer area: the 43-byte record, attribute
 // filtering, "." and ".." only in subdirectories, wildcards, and the errors.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <map>
 
 #include "pc/dos/dos.h"
@@ -127,6 +131,53 @@ TEST_F(DosFind, FoundNamesOpenTheHostFiles) {
   std::map<std::string, std::string> expected = {
       {"A.LBM", "a"}, {"ALONGN~1.LBM", "long"}, {"B.LBM", "bb"}, {"SECRET~1.LBM", "hidden"}};
   EXPECT_EQ(contents, expected);
+}
+
+// A folder of more entries than a 16-bit position counts: every search ends, and each
+// entry comes once. The folder lives in memory where the host has such a file system.
+TEST(DosHugeFolder, EverySearchEnds) {
+  constexpr int kFiles = 65540;
+  fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+  fs::path folder = base / ("dos_huge_" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  for (int i = 0; i < kFiles; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "F%07X", i);
+    int fd = ::open((folder / name).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+  }
+  std::ofstream(folder / "ZZ.LBM") << "last";
+  MachineSettings settings;
+  DriveMount c;
+  c.letter = 'C';
+  c.folder = folder;
+  settings.drives = {c};
+  Machine machine(settings);
+  uint8_t dta[Dos::kDtaSize];
+  machine.dos.SetDta(dta);
+
+  struct Case {
+    const char* pattern;
+    int found;
+  };
+  for (const Case& c : {Case{"*.LBM", 1}, Case{"*.*", kFiles + 1}, Case{"F000FFF?", 16}}) {
+    int found = 0;
+    std::string last;
+    bool ordered = true;
+    for (auto result = machine.dos.FindFirst(c.pattern, 0); result.ok() && found <= kFiles + 1;
+         result = machine.dos.FindNext()) {
+      std::string name(reinterpret_cast<char*>(dta + 30));
+      ordered = ordered && name > last;
+      last = name;
+      ++found;
+    }
+    EXPECT_EQ(found, c.found) << c.pattern;
+    EXPECT_TRUE(ordered) << c.pattern;
+    EXPECT_EQ(machine.dos.FindNext().error, doserr::kNoMoreFiles) << c.pattern;
+  }
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 
 #include "pc/dos/host_directory.h"
 #include "tests/pc/dos_test_fixture.h"
@@ -125,6 +127,50 @@ TEST(DosNames, TenthAliasShortensTheStem) {
   EXPECT_EQ(assigned[8], "LONGFI~9.TXT");
   EXPECT_EQ(assigned[9], "LONGF~10.TXT");
   EXPECT_EQ(assigned[10], "LONGF~11.TXT");
+}
+
+// A folder's names over a mount: each step gives the host names present then, and the
+// DOS names expected for them. An alias never moves to another file; new names take the
+// next free number; a name that comes back has its own alias again.
+TEST(DosNames, AFolderKeepsItsAliasesWhileNamesComeAndGo) {
+  struct Step {
+    std::vector<std::string> present;
+    std::map<std::string, std::string> expected;  // host name -> DOS name
+  };
+  const Step steps[] = {
+      {{"holiday photo 1.lbm", "holiday photo 2.lbm"},
+       {{"holiday photo 1.lbm", "HOLIDA~1.LBM"}, {"holiday photo 2.lbm", "HOLIDA~2.LBM"}}},
+      {{"holiday photo 2.lbm"}, {{"holiday photo 2.lbm", "HOLIDA~2.LBM"}}},
+      {{"holiday photo 0.lbm", "holiday photo 2.lbm", "holiday photo 3.lbm"},
+       {{"holiday photo 0.lbm", "HOLIDA~3.LBM"},
+        {"holiday photo 2.lbm", "HOLIDA~2.LBM"},
+        {"holiday photo 3.lbm", "HOLIDA~4.LBM"}}},
+      {{"holiday photo 1.lbm", "holiday photo 2.lbm", "HOLIDA~5.LBM", "HOLIDA~1.LBM"},
+       {{"holiday photo 1.lbm", "HOLIDA~1.LBM"},
+        {"holiday photo 2.lbm", "HOLIDA~2.LBM"},
+        {"HOLIDA~5.LBM", "HOLIDA~5.LBM"},    // a free name: the file's own
+        {"HOLIDA~1.LBM", "HOLIDA~6.LBM"}}},  // an alias given before: never someone else's
+      {{"readme"}, {{"readme", "README"}}},
+      // The bytewise first of case twins has the plain name only when both come at once.
+      {{"readme", "README"}, {{"readme", "README"}, {"README", "README~1"}}},
+      {{"README"}, {{"README", "README~1"}}},
+  };
+  FolderNames table;
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    table.Update(steps[i].present);
+    EXPECT_EQ(table.size(), steps[i].present.size()) << "step " << i;
+    for (const auto& [host, dos] : steps[i].expected) {
+      const std::string* given = table.DosName(host);
+      ASSERT_TRUE(given) << "step " << i << ": " << host;
+      EXPECT_EQ(*given, dos) << "step " << i << ": " << host;
+      ASSERT_TRUE(table.HostName(dos)) << "step " << i << ": " << dos;
+      EXPECT_EQ(*table.HostName(dos), host) << "step " << i;
+    }
+  }
+  // A DOS name remembers the host name that carried it last, present or not.
+  EXPECT_EQ(*table.LastHostName("HOLIDA~3.LBM"), "holiday photo 0.lbm");
+  EXPECT_EQ(*table.LastHostName("README"), "readme");
+  EXPECT_EQ(table.LastHostName("OTHER.LBM"), nullptr);
 }
 
 class HostListing : public dostest::DosFixture {};

@@ -3,7 +3,9 @@
 // directory per drive with the format of function 47h.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "pc/dos/dos.h"
 #include "tests/pc/dos_test_fixture.h"
@@ -181,6 +183,75 @@ TEST_F(DosPaths, DirectoryTextStaysWithin64Bytes) {
   std::memset(buffer, 'X', sizeof buffer);
   dos().GetCurrentDirectory(0, buffer);
   EXPECT_EQ(std::string(buffer), text);
+}
+
+// An alias names one host file for the life of the mount, whatever the host and DOS add
+// and remove; writing or renaming to an alias makes the host file it named, long name kept.
+TEST_F(DosPaths, AnAliasKeepsItsFileForTheLifeOfTheMount) {
+  fs::path album = cFolder / "Album";
+  WriteHostFile(album / "holiday photo 1.lbm", "one");
+  WriteHostFile(album / "holiday photo 2.lbm", "two");
+  ASSERT_TRUE(dos().ChangeDirectory("ALBUM").ok());
+  EXPECT_EQ(ReadThroughDos("HOLIDA~1.LBM"), "one");
+  EXPECT_EQ(ReadThroughDos("HOLIDA~2.LBM"), "two");
+
+  ASSERT_TRUE(dos().Delete("HOLIDA~1.LBM").ok());
+  EXPECT_EQ(ReadThroughDos("HOLIDA~2.LBM"), "two");
+  EXPECT_EQ(ReadThroughDos("HOLIDA~1.LBM"), "error 2");
+  WriteHostFile(album / "holiday photo 0.lbm", "zero");  // bytewise first, but new
+  EXPECT_EQ(ReadThroughDos("HOLIDA~2.LBM"), "two");
+  EXPECT_EQ(ReadThroughDos("HOLIDA~3.LBM"), "zero");
+
+  auto created = dos().Create("holida~1.lbm", 0);
+  ASSERT_TRUE(created.ok());
+  dos().Write(created.value, reinterpret_cast<const uint8_t*>("new one"), 7);
+  dos().Close(created.value);
+  EXPECT_EQ(ReadHostFile(album / "holiday photo 1.lbm"), "new one");
+  ASSERT_TRUE(dos().Rename("HOLIDA~2.LBM", "TWO.BAK").ok());
+  EXPECT_EQ(ReadThroughDos("TWO.BAK"), "two");
+  ASSERT_TRUE(dos().Rename("TWO.BAK", "HOLIDA~2.LBM").ok());
+  EXPECT_EQ(ReadThroughDos("HOLIDA~2.LBM"), "two");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(album)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"holiday photo 0.lbm", "holiday photo 1.lbm",
+                                             "holiday photo 2.lbm"}));
+}
+
+// The host swaps the current directory (and a folder on the way) for a link to a folder
+// outside the drive: every call now finds no folder there, and nothing outside changes.
+TEST_F(DosPaths, AFolderSwappedForALinkCannotLeadOut) {
+  WriteHostFile(root / "outside" / "OUT.TXT", "out");
+  ASSERT_TRUE(dos().ChangeDirectory("PICTURES").ok());
+  EXPECT_EQ(ReadThroughDos("CAT.LBM"), "cat");
+  fs::rename(cFolder / "Pictures", cFolder / "Kept");
+  fs::create_symlink(root / "outside", cFolder / "Pictures");
+
+  uint8_t dta[Dos::kDtaSize];
+  dos().SetDta(dta);
+  struct Case {
+    const char* what;
+    std::function<uint16_t()> call;
+  };
+  const Case cases[] = {
+      {"open", [&] { return dos().Open("SECRET.TXT", 0).error; }},
+      {"open by path", [&] { return dos().Open("\\PICTURES\\SECRET.TXT", 0).error; }},
+      {"create", [&] { return dos().Create("NEW.TXT", 0).error; }},
+      {"create new", [&] { return dos().CreateNew("NEW.TXT", 0).error; }},
+      {"delete", [&] { return dos().Delete("OUT.TXT").error; }},
+      {"rename", [&] { return dos().Rename("OUT.TXT", "MOVED.TXT").error; }},
+      {"find", [&] { return dos().FindFirst("*.*", 0).error; }},
+      {"change directory", [&] { return dos().ChangeDirectory("\\PICTURES").error; }},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.call(), doserr::kPathNotFound) << c.what;
+  EXPECT_EQ(ReadHostFile(root / "outside" / "OUT.TXT"), "out");
+  EXPECT_EQ(ReadHostFile(root / "outside" / "secret.txt"), "secret");
+  EXPECT_FALSE(fs::exists(root / "outside" / "NEW.TXT"));
+  EXPECT_FALSE(fs::exists(root / "outside" / "MOVED.TXT"));
+  // What stays inside the drive is still there.
+  EXPECT_EQ(ReadThroughDos("\\KEPT\\CAT.LBM"), "cat");
+  ASSERT_TRUE(dos().ChangeDirectory("..").ok());
+  EXPECT_EQ(ReadThroughDos("ROOT.TXT"), "root");
 }
 
 }  // namespace

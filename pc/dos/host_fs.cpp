@@ -1,0 +1,214 @@
+#include "pc/dos/host_fs.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "pc/dos/dos.h"
+
+namespace pc::hostfs {
+namespace {
+
+// A handle that only names a place; where the host has none, a read-only open does.
+#ifdef O_PATH
+constexpr int kPlaceOnly = O_PATH;
+#else
+constexpr int kPlaceOnly = O_RDONLY;
+#endif
+
+constexpr int kDosEpochYear = 1980, kDosLastYear = 2107;
+
+bool PlainName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+void StampDosTime(Description& out, time_t when) {
+  std::tm local{};
+  localtime_r(&when, &local);
+  int year = std::clamp(local.tm_year + 1900, kDosEpochYear, kDosLastYear);
+  out.date = uint16_t((year - kDosEpochYear) << 9 | (local.tm_mon + 1) << 5 | local.tm_mday);
+  out.time = uint16_t(local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2);
+}
+
+// What a link in `folder` leads to, when that is a file or folder inside `root`.
+bool LinkTarget(int folder, const char* name, const std::string& root, Kind& kind) {
+  UniqueFd target(::openat(folder, name, kPlaceOnly | O_CLOEXEC));
+  struct stat info {};
+  if (!target.valid() || ::fstat(target.get(), &info) != 0) return false;
+  if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) return false;
+  if (!Inside(target.get(), root)) return false;
+  kind = S_ISDIR(info.st_mode) ? Kind::Directory : Kind::File;
+  return true;
+}
+
+}  // namespace
+
+UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
+  if (this != &other) Reset(other.Release());
+  return *this;
+}
+
+void UniqueFd::Reset(int fd) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = fd;
+}
+
+UniqueFd OpenRoot(const std::string& root) {
+  return UniqueFd(::open(root.c_str(), kPlaceOnly | O_DIRECTORY | O_CLOEXEC));
+}
+
+bool Inside(int fd, const std::string& root) {
+  char link[32];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  char real[PATH_MAX];
+  ssize_t length = ::readlink(link, real, sizeof real - 1);
+  if (length <= 0) return false;
+  std::string_view path(real, size_t(length));
+  if (path.size() < root.size() || path.compare(0, root.size(), root) != 0) return false;
+  return path.size() == root.size() || root.back() == '/' || path[root.size()] == '/';
+}
+
+UniqueFd OpenFolder(int folder, const std::string& name, const std::string& root) {
+  if (!PlainName(name)) {
+    errno = ENOENT;
+    return UniqueFd();
+  }
+  UniqueFd fd(::openat(folder, name.c_str(), kPlaceOnly | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (fd.valid() || (errno != ELOOP && errno != ENOTDIR)) return fd;
+  struct stat info {};
+  if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return UniqueFd();
+  if (!S_ISLNK(info.st_mode)) {
+    errno = ENOTDIR;
+    return UniqueFd();
+  }
+  fd.Reset(::openat(folder, name.c_str(), kPlaceOnly | O_DIRECTORY | O_CLOEXEC));
+  if (fd.valid() && !Inside(fd.get(), root)) {
+    fd.Reset();
+    errno = ENOENT;
+  }
+  return fd;
+}
+
+UniqueFd OpenFile(int folder, const std::string& name, int flags, const std::string& root) {
+  if (!PlainName(name) || (flags & O_CREAT)) {
+    errno = ENOENT;
+    return UniqueFd();
+  }
+  // Emptied only once it is known to be a regular file of the drive.
+  bool truncate = flags & O_TRUNC;
+  flags = (flags & ~O_TRUNC) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  UniqueFd fd(::openat(folder, name.c_str(), flags | O_NOFOLLOW));
+  if (!fd.valid()) {
+    if (errno != ELOOP) return fd;
+    fd.Reset(::openat(folder, name.c_str(), flags));
+    if (!fd.valid()) return fd;
+    if (!Inside(fd.get(), root)) {
+      fd.Reset();
+      errno = ENOENT;
+      return fd;
+    }
+  }
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    bool folderThere = S_ISDIR(info.st_mode);
+    fd.Reset();
+    errno = folderThere ? EISDIR : ENOENT;
+    return fd;
+  }
+  if (truncate && ::ftruncate(fd.get(), 0) != 0) fd.Reset();
+  return fd;
+}
+
+UniqueFd CreateFile(int folder, const std::string& name, mode_t mode) {
+  if (!PlainName(name)) {
+    errno = ENOENT;
+    return UniqueFd();
+  }
+  return UniqueFd(
+      ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+}
+
+bool ReadFolder(int folder, const std::string& root, std::vector<HostName>& names) {
+  names.clear();
+  int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  DIR* dir = ::fdopendir(fd);
+  if (!dir) {
+    ::close(fd);
+    return false;
+  }
+  int dirFd = ::dirfd(dir);
+  while (const dirent* entry = ::readdir(dir)) {
+    const char* name = entry->d_name;
+    if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+    unsigned char type = entry->d_type;
+    if (type == DT_UNKNOWN) {
+      struct stat info {};
+      if (::fstatat(dirFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      type = S_ISREG(info.st_mode)   ? DT_REG
+             : S_ISDIR(info.st_mode) ? DT_DIR
+             : S_ISLNK(info.st_mode) ? DT_LNK
+                                     : DT_UNKNOWN;
+    }
+    HostName host{name, Kind::File, false};
+    if (type == DT_DIR) {
+      host.kind = Kind::Directory;
+    } else if (type == DT_LNK) {
+      host.link = true;
+      if (!LinkTarget(dirFd, name, root, host.kind)) continue;
+    } else if (type != DT_REG) {
+      continue;  // devices, pipes and sockets have no DOS name
+    }
+    names.push_back(std::move(host));
+  }
+  ::closedir(dir);
+  return true;
+}
+
+bool Describe(int folder, const std::string& name, Description& out) {
+  struct stat info {};
+  if (!PlainName(name) || ::fstatat(folder, name.c_str(), &info, 0) != 0) return false;
+  out = Description{};
+  if (S_ISDIR(info.st_mode)) {
+    out.attributes = attr::kDirectory;
+  } else if (S_ISREG(info.st_mode)) {
+    out.attributes = attr::kArchive;
+    if (::faccessat(folder, name.c_str(), W_OK, 0) != 0) out.attributes |= attr::kReadOnly;
+    out.size = uint32_t(std::min<uint64_t>(uint64_t(info.st_size), UINT32_MAX));
+  } else {
+    return false;
+  }
+  StampDosTime(out, info.st_mtime);
+  return true;
+}
+
+Description DescribeFolder(int fd) {
+  Description out;
+  out.attributes = attr::kDirectory;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0) StampDosTime(out, info.st_mtime);
+  return out;
+}
+
+Stamp ModificationStamp(const struct stat& info) {
+  return {int64_t(info.st_mtim.tv_sec), int64_t(info.st_mtim.tv_nsec)};
+}
+
+Stamp StampClock() {
+  timespec now{};
+#ifdef CLOCK_REALTIME_COARSE
+  ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+#else
+  ::clock_gettime(CLOCK_REALTIME, &now);
+#endif
+  return {int64_t(now.tv_sec), int64_t(now.tv_nsec)};
+}
+
+}  // namespace pc::hostfs
