@@ -1,8 +1,7 @@
 #include "files/ilbm_writer.h"
 
-#include <cctype>
+#include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "files/alert_box.h"
 #include "files/critical_error.h"
@@ -13,30 +12,21 @@ namespace files {
 namespace {
 
 constexpr uint16_t kNormalAttributes = 0;
+constexpr uint8_t kReadWrite = 2;
 constexpr int kRows = 480;
 constexpr uint16_t kPlaneRowBytes = 80;
 constexpr const char* kSaveError = "Fout tijdens het bewaren van het bestand!";
-// Two names, so that a picture saved under the first one still gets a distinct temporary.
-constexpr const char* kTemporaryNames[] = {"PVSAVE00.TMP", "PVSAVE01.TMP"};
+constexpr const char* kPictureExtension = "LBM";
+constexpr const char* kSeparators = "\\/:";
+// A DOS path: 64 bytes of directory, the drive, a name of 8.3 and a backup extension.
+constexpr size_t kPathBytes = 96;
+constexpr int kBackupNames = 16;
 
-bool SameName(const std::string& a, const char* b) {
-  if (a.size() != std::strlen(b)) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) != b[i]) return false;
-  }
-  return true;
-}
-
-// The temporary file sits beside the target: the same drive and folder, so the final
-// rename never moves data between drives.
-std::string TemporaryNameFor(const char* target) {
-  std::string name(target);
-  size_t cut = name.find_last_of("\\/:");
-  std::string folder = cut == std::string::npos ? std::string() : name.substr(0, cut + 1);
-  std::string last = cut == std::string::npos ? name : name.substr(cut + 1);
-  const char* temporary =
-      SameName(last, kTemporaryNames[0]) ? kTemporaryNames[1] : kTemporaryNames[0];
-  return folder + temporary;
+// The drive and folder part of a DOS path, separator included ("" for the current one).
+std::string FolderOf(const char* name) {
+  std::string text(name);
+  size_t cut = text.find_last_of(kSeparators);
+  return cut == std::string::npos ? std::string() : text.substr(0, cut + 1);
 }
 
 const uint8_t* PlaneRow(pc::Machine& machine, const LoadTarget& target, int plane, int row) {
@@ -52,7 +42,7 @@ bool WriteAll(pc::Dos& dos, uint16_t handle, const uint8_t* bytes, uint16_t coun
 
 // The header in one write, then every plane row in a write of its own; stops at the first
 // write that falls short.
-bool WritePicture(pc::Machine& machine, FileState& state, uint16_t handle) {
+bool WriteRows(pc::Machine& machine, FileState& state, uint16_t handle) {
   if (!WriteAll(machine.dos, handle, state.headerTemplate.data(), kIlbmHeaderBytes)) return false;
   for (int row = 0; row < kRows; ++row) {
     for (int plane = 0; plane < 4; ++plane) {
@@ -63,6 +53,19 @@ bool WritePicture(pc::Machine& machine, FileState& state, uint16_t handle) {
     }
   }
   return true;
+}
+
+// Moves the old file out of the way under a name of the temporary's, none of them taken.
+bool MoveAside(pc::Dos& dos, const char* name, const std::string& temporary, std::string& backup) {
+  for (int n = 0; n < kBackupNames; ++n) {
+    char extension[8];
+    std::snprintf(extension, sizeof extension, ".%03X", n);
+    backup = temporary + extension;
+    auto renamed = dos.Rename(name, backup.c_str());
+    if (renamed.ok()) return true;
+    if (renamed.error != pc::doserr::kAccessDenied) return false;  // 05h: that one is taken
+  }
+  return false;
 }
 
 void RaiseDiskFull(pc::Machine& machine) {
@@ -84,44 +87,91 @@ void ReportSaveError(ui::Input& in, FileState& state) {
 
 }  // namespace
 
-bool SavePicture(ui::Input& in, FileState& state) {
-  pc::Machine& machine = in.g.machine;
+WriteOutcome WritePictureAs(gfx::Graphics& g, FileState& state, const char* name,
+                            ExistingFile existing) {
+  pc::Machine& machine = g.machine;
   pc::Dos& dos = machine.dos;
-  const char* target = state.fileNameBuffer.data();
-  std::string temporary = TemporaryNameFor(target);
+  gfx::ReadPalette(g, state.headerTemplate.data() + kColourMapOffset);
 
-  gfx::ReadPalette(in.g, state.headerTemplate.data() + kColourMapOffset);
-  state.criticalErrorFlag = 0;
-  auto created = dos.Create(temporary.c_str(), kNormalAttributes);
-  if (!created.ok()) {
-    ReportSaveError(in, state);
-    return false;
-  }
-  uint16_t handle = created.value;
-  bool complete = WritePicture(machine, state, handle);
-  if (!complete) RaiseDiskFull(machine);
-  bool closed = dos.Close(handle).ok();
-  if (!complete || !closed) {
-    if (complete) RaiseDiskFull(machine);
+  // The temporary file sits beside the target: the same drive and folder, so the final
+  // rename never moves data between drives.
+  char temporaryPath[kPathBytes] = {};
+  std::snprintf(temporaryPath, sizeof temporaryPath, "%s", FolderOf(name).c_str());
+  auto created = dos.CreateUnique(temporaryPath, sizeof temporaryPath, kNormalAttributes);
+  if (!created.ok()) return WriteOutcome::CannotCreate;
+  std::string temporary = temporaryPath;
+  auto discard = [&](WriteOutcome outcome) {
     dos.Delete(temporary.c_str());
-    return false;
+    return outcome;
+  };
+
+  // What stands under the name: nothing (or a name DOS refuses, which the final rename
+  // meets), a file to replace, or something a create would not replace either.
+  bool replacing = false;
+  auto opened = dos.Open(name, kReadWrite);
+  if (opened.ok()) {
+    replacing = true;
+    dos.Close(opened.value);
+  } else if (opened.error != pc::doserr::kFileNotFound) {
+    dos.Close(created.value);
+    return discard(WriteOutcome::CannotReplace);
+  }
+  if (replacing && existing == ExistingFile::Keep) {
+    dos.Close(created.value);
+    return discard(WriteOutcome::CannotReplace);
   }
 
-  // Every byte is on the disk: only now does the old file give way. A name that DOS does
-  // not accept fails here, as its create would have, and gets the save-error box.
-  state.criticalErrorFlag = 0;
-  dos.Delete(target);
-  if (!dos.Rename(temporary.c_str(), target).ok()) {
-    dos.Delete(temporary.c_str());
-    ReportSaveError(in, state);
-    return false;
+  bool complete = WriteRows(machine, state, created.value);
+  bool closed = dos.Close(created.value).ok();  // the last bytes reach the disk here
+  if (!complete || !closed) return discard(WriteOutcome::DiskFull);
+
+  if (!replacing) {
+    if (!dos.Rename(temporary.c_str(), name).ok()) return discard(WriteOutcome::CannotReplace);
+    return WriteOutcome::Written;
   }
-  return true;
+  std::string backup;
+  if (!MoveAside(dos, name, temporary, backup)) return discard(WriteOutcome::CannotReplace);
+  if (!dos.Rename(temporary.c_str(), name).ok()) {
+    dos.Rename(backup.c_str(), name);
+    return discard(WriteOutcome::CannotReplace);
+  }
+  dos.Delete(backup.c_str());
+  return WriteOutcome::Written;
+}
+
+std::string WithPictureExtension(const char* typed) {
+  std::string name(typed);
+  size_t cut = name.find_last_of(kSeparators);
+  size_t start = cut == std::string::npos ? 0 : cut + 1;
+  // No name at all, or one DOS refuses for its leading dot: left for DOS to refuse.
+  if (start == name.size() || name[start] == '.') return name;
+  size_t dot = name.find('.', start);
+  if (dot == std::string::npos) return name + "." + kPictureExtension;
+  if (dot + 1 == name.size()) return name + kPictureExtension;  // "name." has none either
+  return name;
+}
+
+bool SavePicture(ui::Input& in, FileState& state) {
+  std::string name = WithPictureExtension(state.fileNameBuffer.data());
+  state.criticalErrorFlag = 0;
+  switch (WritePictureAs(in.g, state, name.c_str())) {
+    case WriteOutcome::Written:
+      return true;
+    case WriteOutcome::DiskFull:
+      // A write that fell short: the 14h box, as DOS 4 reports a full disk.
+      RaiseDiskFull(in.g.machine);
+      return false;
+    case WriteOutcome::CannotCreate:
+    case WriteOutcome::CannotReplace:
+      ReportSaveError(in, state);
+      return false;
+  }
+  return false;
 }
 
 bool WritePictureFile(gfx::Graphics& g, FileState& state, uint16_t handle) {
   gfx::ReadPalette(g, state.headerTemplate.data() + kColourMapOffset);
-  return WritePicture(g.machine, state, handle);
+  return WriteRows(g.machine, state, handle);
 }
 
 }  // namespace files

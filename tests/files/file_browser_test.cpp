@@ -3,7 +3,9 @@
 // the drive choice with an empty floppy drive and on a machine with one floppy.
 #include "files/file_browser.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -275,6 +277,52 @@ TEST_F(BrowserTest, NameListKeepsToItsBlock) {
   const char* last = reinterpret_cast<const char*>(machine().memory.At(state.listSegment)) +
                      (kNameListCapacity - 1) * kNameRecordBytes;
   EXPECT_STREQ(last, "P04680.LBM");
+}
+
+// A folder of more entries than a 16-bit count reaches, kept in memory where the host
+// has such a file system, on drive C:.
+fs::path HugeFolder() {
+  fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+  return base / ("pv_huge_" + std::to_string(::getpid()));
+}
+
+pc::MachineSettings OnHugeFolder() {
+  fs::create_directories(HugeFolder());
+  pc::MachineSettings settings;
+  settings.drives.push_back(Mount('C', HugeFolder()));
+  return settings;
+}
+
+class HugeFolderTest : public BrowserTest {
+ protected:
+  HugeFolderTest() : BrowserTest(OnHugeFolder()) {}
+  ~HugeFolderTest() override {
+    std::error_code ignored;
+    fs::remove_all(HugeFolder(), ignored);
+  }
+};
+
+// The listing ends, in bounded time, with each picture once, though the last one stands
+// past the 65,536th entry.
+TEST_F(HugeFolderTest, ListsEachPictureOnce) {
+  constexpr int kOtherFiles = 65540;
+  for (int i = 0; i < kOtherFiles; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "F%07X", i);
+    int fd = ::open((HugeFolder() / name).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+  }
+  Touch(HugeFolder() / "A.LBM");
+  Touch(HugeFolder() / "ZZ.LBM");
+  pc::ScriptHost script;
+  script.Wait(300).Check([&](pc::Machine&) { ExpectPage({"A.LBM", "ZZ.LBM"}); });
+  script.KeyPress(kPageDown).Wait(300).Check([&](pc::Machine&) {
+    ExpectPage({"A.LBM", "ZZ.LBM"});
+  });
+  script.Escape();
+  EXPECT_EQ(Browse(script), BrowseResult::Cancelled);
+  EXPECT_TRUE(returned_);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // Saving as a user meets it: over an existing file, to a write-protected drive, to a full
 // drive (the picture already on the disk survives), under an empty name, into a folder.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include "files/ilbm_header.h"
 #include "files/ilbm_writer.h"
 #include "tests/files/dialog_fixture.h"
+#include "tests/pc/dos_host_faults.h"
 
 namespace files::testing {
 namespace {
@@ -132,6 +135,181 @@ TEST_F(SaveTest, MissingFolderShowsTheSaveErrorBox) {
   Save(script, "NOWHERE\\PIC.LBM");
   EXPECT_EQ(script.Bells(), 1);
   EXPECT_TRUE(Listing(folder()).empty());
+}
+
+// Saving under a name the browser shows for a long host name replaces that host file,
+// long name kept, and touches no other file, whatever the other names' aliases are.
+TEST_F(SaveTest, SavingUnderAnAliasReplacesItsHostFile) {
+  struct Case {
+    std::vector<std::string> hostFiles;
+    const char* typed;
+    const char* replaced;
+  };
+  const Case cases[] = {
+      {{"holiday photo 1.lbm", "holiday photo 2.lbm"}, "HOLIDA~1.LBM", "holiday photo 1.lbm"},
+      {{"holiday photo 1.lbm", "holiday photo 2.lbm"}, "holida~2.lbm", "holiday photo 2.lbm"},
+      {{"picture of the sea.lbm"}, "PICTUR~1.LBM", "picture of the sea.lbm"},
+      {{"Kunst.lbm"}, "KUNST.LBM", "Kunst.lbm"},
+  };
+  for (int plane = 0; plane < 4; ++plane) std::fill_n(Plane(plane), 38400, uint8_t(0x3C + plane));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    fs::path d = MountD(false);
+    for (const auto& entry : fs::directory_iterator(d)) fs::remove(entry.path());
+    for (size_t i = 0; i < c.hostFiles.size(); ++i) {
+      WriteBytes(d / c.hostFiles[i], std::vector<uint8_t>(100 + i, uint8_t(i)));
+    }
+    pc::ScriptHost script;
+    Save(script, (std::string("D:") + c.typed).c_str());
+    EXPECT_EQ(script.Bells(), 0);
+    EXPECT_EQ(Listing(d), c.hostFiles);
+    for (size_t i = 0; i < c.hostFiles.size(); ++i) {
+      if (c.hostFiles[i] == c.replaced) {
+        ExpectSaved(d / c.replaced);
+      } else {
+        EXPECT_EQ(ReadBytes(d / c.hostFiles[i]), std::vector<uint8_t>(100 + i, uint8_t(i)));
+      }
+    }
+  }
+}
+
+// The temporary file takes a name nothing has: files of the user's that look like one
+// stay as they are.
+TEST_F(SaveTest, FilesBesideTheTargetAreLeftAlone) {
+  const std::vector<std::string> theirs = {"PVSAVE00.TMP", "PVSAVE01.TMP", "PIC.BAK"};
+  for (const std::string& name : theirs) WriteBytes(folder() / name, {'m', 'i', 'n', 'e'});
+  WriteBytes(folder() / "PIC.LBM", std::vector<uint8_t>(10, 1));
+  pc::ScriptHost script;
+  Save(script, "PIC.LBM");
+  EXPECT_EQ(script.Bells(), 0);
+  EXPECT_EQ(Listing(folder()),
+            (std::vector<std::string>{"PIC.BAK", "PIC.LBM", "PVSAVE00.TMP", "PVSAVE01.TMP"}));
+  for (const std::string& name : theirs) {
+    EXPECT_EQ(ReadBytes(folder() / name), (std::vector<uint8_t>{'m', 'i', 'n', 'e'})) << name;
+  }
+  ExpectSaved(folder() / "PIC.LBM");
+}
+
+// A name typed without an extension is saved as a picture file that the browser shows.
+TEST_F(SaveTest, ANameWithoutExtensionIsSavedAsLbm) {
+  fs::create_directories(folder() / "SUB.DIR");
+  struct Case {
+    const char* typed;
+    const char* saved;  // below the drive's folder
+  };
+  const Case cases[] = {
+      {"tekening", "tekening.LBM"},
+      {"schets.", "schets.LBM"},
+      {"SUB.DIR\\kunst", "SUB.DIR/kunst.LBM"},
+      {"foto.pic", "foto.pic"},
+      {"lang.lbm", "lang.lbm"},
+  };
+  for (const Case& c : cases) {
+    pc::ScriptHost script;
+    Save(script, c.typed);
+    EXPECT_EQ(script.Bells(), 0) << c.typed;
+    ExpectSaved(folder() / c.saved);
+  }
+  uint8_t dta[pc::Dos::kDtaSize];
+  machine().dos.SetDta(dta);
+  ASSERT_TRUE(machine().dos.FindFirst("TEKENING.LBM", 0).ok());
+  EXPECT_TRUE(machine().dos.FindFirst("SCHETS.LBM", 0).ok());
+  EXPECT_EQ(WithPictureExtension(""), "");
+  EXPECT_EQ(WithPictureExtension("D:"), "D:");
+}
+
+// At no moment is the picture that was there gone before the new one has its name: the
+// folder's changes, as the host reports them, show the order.
+TEST_F(SaveTest, ThePictureNeverLeavesTheDisk) {
+  WriteBytes(folder() / "PIC.LBM", std::vector<uint8_t>(500, 0x77));
+  int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, folder().c_str(),
+                                IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO),
+            0);
+  pc::ScriptHost script;
+  Save(script, "PIC.LBM");
+  alignas(inotify_event) char buffer[16384];
+  ssize_t length = ::read(watch, buffer, sizeof buffer);
+  ::close(watch);
+  ASSERT_GT(length, 0);
+  std::string oldAt = "PIC.LBM", newAt, movedFrom;  // where each picture is now
+  int events = 0;
+  for (ssize_t at = 0; at < length;) {
+    const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+    at += ssize_t(sizeof(inotify_event) + event->len);
+    std::string name = event->len ? event->name : "";
+    ++events;
+    if (event->mask & IN_CREATE) newAt = name;
+    if (event->mask & IN_MOVED_FROM) movedFrom = name;
+    if (event->mask & IN_MOVED_TO) {
+      if (movedFrom == oldAt) oldAt = name;
+      if (movedFrom == newAt) newAt = name;
+    }
+    if (event->mask & IN_DELETE) {
+      if (name == oldAt) oldAt.clear();
+      if (name == newAt) newAt.clear();
+    }
+    EXPECT_TRUE(!oldAt.empty() || newAt == "PIC.LBM") << "after event " << events << " on " << name;
+  }
+  EXPECT_TRUE(oldAt.empty());
+  EXPECT_EQ(newAt, "PIC.LBM");
+  ExpectSaved(folder() / "PIC.LBM");
+}
+
+// The host's disk fills up while the last bytes wait for the close: the close reports
+// it, the writer shows the disk-full box, and the picture that was there stays whole.
+class SaveOnAFullHostDisk : public SaveTest,
+                            public ::testing::WithParamInterface<pc::dostest::HostFault> {};
+
+TEST_P(SaveOnAFullHostDisk, KeepsTheOldPicture) {
+  // Room past the write-behind buffer's second flush (131,072 bytes) but not for a whole
+  // picture: the shortfall shows at the close.
+  constexpr uint64_t kFileLimit = 150000, kTmpfsBytes = 38 * 4096 + 34 * 4096;
+  bool fileLimit = GetParam() == pc::dostest::HostFault::FileSizeLimit;
+  pc::dostest::HostDiskLimit limit(GetParam(), drive_.path(), fileLimit ? kFileLimit : kTmpfsBytes);
+  if (!limit.Available()) GTEST_SKIP() << "this machine does not allow the fault";
+  std::vector<uint8_t> previous(kSavedFileBytes, 0x5C);
+  WriteBytes(drive_.path() / "PIC.LBM", previous);
+  fs::path d = MountD(false);
+  limit.Arm();
+  pc::ScriptHost script;
+  script.Wait(500).Check([&](pc::Machine&) {
+    EXPECT_TRUE(GreyTextAt(16, 13, "14h (DOS 4+) Te weinig schijfruimte!"));
+  });
+  script.Click(kOkX, kOkY);
+  Save(script, "D:PIC.LBM");
+  EXPECT_EQ(script.Bells(), 1);
+  EXPECT_EQ(ReadBytes(d / "PIC.LBM"), previous);
+  EXPECT_EQ(Listing(d), std::vector<std::string>{"PIC.LBM"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SaveOnAFullHostDisk,
+                         ::testing::Values(pc::dostest::HostFault::FileSizeLimit,
+                                           pc::dostest::HostFault::SmallTmpfs),
+                         [](const auto& info) { return pc::dostest::FaultName(info.param); });
+
+// Without dialogs, for a copy written on the way out: a new name is written, an existing
+// file is kept when asked to.
+TEST_F(SaveTest, WritingAPictureFileWithoutDialogs) {
+  WriteBytes(folder() / "TAKEN.LBM", {1, 2, 3});
+  struct Case {
+    const char* name;
+    ExistingFile existing;
+    WriteOutcome outcome;
+  };
+  const Case cases[] = {
+      {"FREE.LBM", ExistingFile::Keep, WriteOutcome::Written},
+      {"TAKEN.LBM", ExistingFile::Keep, WriteOutcome::CannotReplace},
+      {"NOWHERE\\X.LBM", ExistingFile::Keep, WriteOutcome::CannotCreate},
+      {"A+B.LBM", ExistingFile::Replace, WriteOutcome::CannotReplace},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WritePictureAs(g, state, c.name, c.existing), c.outcome) << c.name;
+  }
+  ExpectSaved(folder() / "FREE.LBM");
+  EXPECT_EQ(ReadBytes(folder() / "TAKEN.LBM"), (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_EQ(Listing(folder()), (std::vector<std::string>{"FREE.LBM", "TAKEN.LBM"}));
 }
 
 }  // namespace

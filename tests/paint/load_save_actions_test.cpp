@@ -136,6 +136,20 @@ TEST_F(ActionTest, EnteredNameSavesAndOpensTheEditor) {
   EXPECT_EQ(fs::file_size(folder() / "PIC.LBM"), kSavedFileBytes);
 }
 
+// A name typed without an extension is saved as a picture file: the browser lists it
+// and it loads back.
+TEST_F(ActionTest, ANameTypedWithoutExtensionLoadsBack) {
+  pc::ScriptHost save;
+  save.Type("tekening").Enter();
+  EXPECT_EQ(Save(save), ActionResult::OpenEditor);
+  FillBuffers(0);
+  pc::ScriptHost load;
+  load.Wait(300).Check([&](pc::Machine&) { EXPECT_TRUE(GreyTextAt(11, 11, "TEKENING.LBM")); });
+  load.Click(kNameX, NameY(0));
+  EXPECT_EQ(Load(load), ActionResult::OpenEditor);
+  EXPECT_EQ(BufferSnapshot(), picture_);
+}
+
 TEST_F(ActionTest, FailedSaveStillOpensTheEditor) {
   pc::ScriptHost script;
   script.Enter().Wait(500).Click(kOkX, kOkY);
