@@ -22,15 +22,17 @@ uint16_t Word(std::span<const uint8_t> file, uint32_t offset) {
 }
 
 // Keeps every plane line from position 0 (so the bytes of a line are contiguous), cut at
-// the widest display row, and the highest colour inside the picture's width.
+// the widest display row, and the highest colour inside the picture's width. Its state
+// is its own (not the picture's), so that it stays in registers while the walk stores.
 struct LineSink {
-  PcxPicture& picture;
-  uint16_t width;
   uint8_t* out;
+  const uint8_t* start;
+  std::vector<uint32_t>& lineEnds;
+  uint16_t width;
+  uint8_t highest = 0;
 
   void Store(uint32_t linePosition, uint8_t value, uint8_t count) {
-    if (count != 0 && linePosition < width)
-      picture.highestColour = std::max(picture.highestColour, value);
+    if (count != 0 && linePosition < width) highest = std::max(highest, value);
     const uint32_t end = std::min(linePosition + count, kMaxPcxLineBytes);
     if (linePosition + 1 == end) {
       *out++ = value;
@@ -39,7 +41,7 @@ struct LineSink {
       out += end - linePosition;
     }
   }
-  void EndLine(bool) { picture.lineEnds.push_back(uint32_t(out - picture.lineBytes.get())); }
+  void EndLine(bool) { lineEnds.push_back(uint32_t(out - start)); }
 };
 
 }  // namespace
@@ -93,11 +95,12 @@ pc::Result<PcxPicture, PcxRefusal> DecodePcx(std::span<const uint8_t> file) {
   picture.lineEnds.reserve(lines);
   picture.lineBytes = std::make_unique_for_overwrite<uint8_t[]>(lines * lineRoom);
 
-  LineSink sink{picture, info.width, picture.lineBytes.get()};
+  LineSink sink{picture.lineBytes.get(), picture.lineBytes.get(), picture.lineEnds, info.width};
   PcxWalkEnd walk =
       WalkPcxRuns(file, pcx::kHeaderBytes, info.height, info.bytesPerLine, linesPerRow, sink);
   if (!walk.complete) return Refuse(PcxRefusal::DataEndsEarly);
   picture.dataEnd = walk.end;
+  picture.highestColour = sink.highest;
 
   std::copy_n(file.begin() + pcx::kHeaderPalette, pcx::kHeaderPaletteBytes,
               picture.headerPalette.begin());
