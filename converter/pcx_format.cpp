@@ -12,6 +12,7 @@ constexpr uint8_t kPcxManufacturer = 0x0A;
 constexpr uint8_t kRunLengthEncoding = 1;
 constexpr uint8_t kPalette256Marker = 0x0C;
 constexpr uint16_t kPlanarRowBytes = 80;  // a line of one bit per pixel fills mode 12h's row
+constexpr uint32_t kRunRoom = 64;         // more than the longest run
 
 pc::Failure<PcxRefusal> Refuse(PcxRefusal refusal) {
   return {refusal};
@@ -31,15 +32,14 @@ struct LineSink {
   uint16_t width;
   uint8_t highest = 0;
 
+  // Always fills a whole run's room behind `out` (the buffer has that to spare) and then
+  // moves on by what the line keeps: no branch on the count.
   void Store(uint32_t linePosition, uint8_t value, uint8_t count) {
-    if (count != 0 && linePosition < width) highest = std::max(highest, value);
-    const uint32_t end = std::min(linePosition + count, kMaxPcxLineBytes);
-    if (linePosition + 1 == end) {
-      *out++ = value;
-    } else if (linePosition < end) {
-      std::memset(out, value, end - linePosition);
-      out += end - linePosition;
-    }
+    const bool inside = count != 0 && linePosition < width;
+    highest = inside && value > highest ? value : highest;
+    std::memset(out, value, kRunRoom);
+    out +=
+        std::min(linePosition + count, kMaxPcxLineBytes) - std::min(linePosition, kMaxPcxLineBytes);
   }
   void EndLine(bool) { lineEnds.push_back(uint32_t(out - start)); }
 };
@@ -93,7 +93,7 @@ pc::Result<PcxPicture, PcxRefusal> DecodePcx(std::span<const uint8_t> file) {
   // A line holds at most its bytes and the rest of a run that started before its end.
   const size_t lineRoom = std::min<size_t>(size_t(info.bytesPerLine) + 62, kMaxPcxLineBytes);
   picture.lineEnds.reserve(lines);
-  picture.lineBytes = std::make_unique_for_overwrite<uint8_t[]>(lines * lineRoom);
+  picture.lineBytes = std::make_unique_for_overwrite<uint8_t[]>(lines * lineRoom + kRunRoom);
 
   LineSink sink{picture.lineBytes.get(), picture.lineBytes.get(), picture.lineEnds, info.width};
   PcxWalkEnd walk =

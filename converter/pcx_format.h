@@ -93,15 +93,14 @@ PcxWalkEnd WalkPcxRuns(std::span<const uint8_t> data, uint32_t start, uint16_t r
   int lines = 0;
   uint16_t rowsDone = 0;
   while (rowsDone < rows) {
-    if (position >= size) return {false, position};
-    uint8_t byte = bytes[position++];
-    uint8_t value = byte;
-    uint8_t count = 1;
-    if (byte >= 0xC0) {
-      if (position >= size) return {false, position};
-      count = byte & 0x3F;
-      value = bytes[position++];
-    }
+    // The data ends here, or with a run byte that has no value after it.
+    if (position + 1 >= size && (position >= size || bytes[position] >= 0xC0)) return {false, size};
+    // Selects rather than branches: runs and single values alternate without a pattern.
+    const uint8_t byte = bytes[position];
+    const bool run = byte >= 0xC0;
+    const uint8_t count = run ? byte & 0x3F : 1;
+    const uint8_t value = bytes[position + run];
+    position += 1 + uint32_t(run);
     sink.Store(linePosition, value, count);
     linePosition += count;
     if (linePosition >= bytesPerLine) {
