@@ -32,8 +32,8 @@ struct LineSink {
   uint16_t width;
   uint8_t highest = 0;
 
-  // Always fills a whole run's room behind `out` (the buffer has that to spare) and then
-  // moves on by what the line keeps: no branch on the count.
+  // Fills a whole run's room from `out` on (the buffer has that to spare), then moves on
+  // by what the line keeps: no branch on the count.
   void Store(uint32_t linePosition, uint8_t value, uint8_t count) {
     const bool inside = count != 0 && linePosition < width;
     highest = inside && value > highest ? value : highest;
