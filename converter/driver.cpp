@@ -12,8 +12,6 @@ namespace conv {
 namespace {
 
 constexpr uint16_t kProgramParagraphs = 0x7D0;  // 32,000 bytes from the PSP
-constexpr uint8_t kTextMode = 0x03;
-constexpr uint8_t kMode12h = 0x12;
 
 // Window layouts: progress box, usage, failure and closing windows.
 struct BoxLayout {
@@ -44,7 +42,7 @@ constexpr uint16_t kScreenWidthMinus1 = 79, kScreenHeightMinus1 = 479;
 [[noreturn]] void ShowFailure(ConverterState& state, const char* title, const char* text) {
   ConsoleWindows& w = state.windows;
   CloseWindow(w);
-  state.machine.video.SetMode(kTextMode);
+  state.machine.video.SetMode(pc::kMode03h);
   ChooseTextSegment(w);
   w.settings = kMessageWindow;
   w.settings.attribute = kWhiteOnRed;
@@ -60,7 +58,7 @@ constexpr uint16_t kScreenWidthMinus1 = 79, kScreenHeightMinus1 = 479;
 
 // One of the two plain messages about the output file, on a cleared text screen.
 [[noreturn]] void FailPlain(ConverterState& state, const char* text) {
-  state.machine.video.SetMode(kTextMode);
+  state.machine.video.SetMode(pc::kMode03h);
   PrintString(state.machine, text);
   Exit(state, ExitCode::Failed);
 }
@@ -225,7 +223,7 @@ void RunConverter(ConverterState& state) {
   pc::Machine& machine = state.machine;
   ConsoleWindows& w = state.windows;
   machine.dos.Resize(machine.dos.PspSegment(), kProgramParagraphs);
-  if (machine.video.CurrentMode() != kTextMode) machine.video.SetMode(kTextMode);
+  if (machine.video.CurrentMode() != pc::kMode03h) machine.video.SetMode(pc::kMode03h);
 
   if (!ReadCommandWords(state)) ShowUsage(state);
   if (SelectsColorMap(state.words.option)) state.colorMapFlag = 1;
@@ -241,7 +239,7 @@ void RunConverter(ConverterState& state) {
                        kPlaneBufferRows);
   LoadPicture(state);
 
-  machine.video.SetMode(kMode12h);
+  machine.video.SetMode(pc::kMode12h);
   gfx::RestoreBlock(state.graphics, 0, 0, kScreenWidthMinus1, kScreenHeightMinus1, 0, 0);
 
   WriteOutput(state);
@@ -249,7 +247,7 @@ void RunConverter(ConverterState& state) {
   if (state.placeOutput)
     if (const char* reason = state.placeOutput()) ShowFailure(state, kWriteFailureTitle, reason);
 
-  machine.video.SetMode(kTextMode);
+  machine.video.SetMode(pc::kMode03h);
   ChooseTextSegment(w);
   w.settings.leftColumn = kMessageWindow.leftColumn;
   w.settings.rightColumn = kMessageWindow.rightColumn;

@@ -11,8 +11,6 @@ constexpr uint32_t kMaxReadBytes = 65535;  // one DOS read
 constexpr uint8_t kSeekFromStart = 0, kSeekFromEnd = 2;
 constexpr uint8_t kReadOnlyAccess = 0;
 
-constexpr uint8_t kMode12h = 0x12, kMode13h = 0x13;
-constexpr uint16_t kVesa640x400 = 0x100;
 constexpr uint16_t kPlanarRowBytes = 80, kMode13hRowBytes = 320, kVesaRowBytes = 640;
 
 constexpr pc::EnumTable<PcxRefusal, PcxStatus> kRefusalStatus{
@@ -165,14 +163,14 @@ ShowPcxResult ShowPcxPicture(pc::Machine& machine, const PcxPicture& picture) {
 
   uint16_t rowLength = kPlanarRowBytes;
   if (info.bitsPerPixel < 8 || spread) {
-    machine.video.SetMode(kMode12h);
+    machine.video.SetMode(pc::kMode12h);
   } else if (info.width > 320 || info.height > 200) {
-    uint16_t answer = machine.video.VesaSetMode(kVesa640x400);
+    uint16_t answer = machine.video.VesaSetMode(pc::kVesaMode100h);
     if ((answer & 0xFF) != 0x4F) return pc::Failure{ShowPcxFailure::VesaUnsupported};
     if ((answer >> 8) != 0) return pc::Failure{ShowPcxFailure::VesaRefused};
     rowLength = kVesaRowBytes;
   } else {
-    machine.video.SetMode(kMode13h);
+    machine.video.SetMode(pc::kMode13h);
     rowLength = kMode13hRowBytes;
   }
 
@@ -196,7 +194,7 @@ ShowPcxResult ShowPcxPicture(pc::Machine& machine, const PcxPicture& picture) {
     }
   }
   // The planar paths leave the map mask on one plane; every later routine expects all.
-  if (machine.video.CurrentMode() == kMode12h) WriteMapMask(machine.vga, 0x0F);
+  if (machine.video.CurrentMode() == pc::kMode12h) WriteMapMask(machine.vga, 0x0F);
   return {};
 }
 

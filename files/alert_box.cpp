@@ -9,12 +9,11 @@ constexpr BoxRect kOuterEdge = {120, 144, 544, 336};
 constexpr BoxRect kInnerEdge = {122, 146, 542, 334};
 constexpr uint8_t kTextColumn = 16, kTitleRow = 10, kMessageRow = 13;
 constexpr uint8_t kOkColumn = 40, kOkRow = 17;
-constexpr uint8_t kBell = 0x07;
 }  // namespace
 
 void AlertBox(ui::Input& in, FileState& state, const char* title, const char* message) {
   gfx::Graphics& g = in.g;
-  g.machine.dos.CharacterOutput(kBell);
+  g.machine.dos.CharacterOutput(pc::ascii::kBell);
   ui::SelectHitTable(in, state.okButton);
   DrawLookBox(g, kOuterEdge, kRaisedGrey);
   DrawLookBox(g, kInnerEdge, kSunkenGrey);
@@ -27,8 +26,7 @@ void AlertBox(ui::Input& in, FileState& state, const char* title, const char* me
     ui::HitTest(in);
   } while (state.okButton.result == -1);
   ui::DrawSunkenFrame(in, 0);
-  while (ui::LeftButtonHeld(in)) {
-  }
+  ui::WaitForRelease(in);
 }
 
 }  // namespace files

@@ -84,7 +84,6 @@ constexpr uint16_t kOrdinaryFiles = 0;
 constexpr uint8_t kDirectoryOnly = 0x10;
 constexpr int kDtaAttribute = 21, kDtaName = 30, kListedNameBytes = 12;
 
-constexpr uint8_t kEscape = 0x1B, kBell = 0x07;
 constexpr uint16_t kEquipmentSegment = 0x0040, kEquipmentOffset = 0x10;
 constexpr uint8_t kFloppyCountBits = 0xC0;
 
@@ -220,8 +219,7 @@ Browser::Step Browser::DriveChoice() {
   }
   ui::DrawSunkenFrame(in_, drive);
   if (drive == 1 && OneFloppy()) drive = 0;
-  while (ui::LeftButtonHeld(in_)) {
-  }
+  ui::WaitForRelease(in_);
   g_.machine.dos.SelectDrive(uint8_t(drive));
   return Step::ListPictures;
 }
@@ -267,7 +265,7 @@ Browser::Step Browser::DirectoryPage() {
       if (g_.machine.dos.ChangeDirectory(state_.directoryName.data()).ok()) {
         return Step::ListPictures;
       }
-      g_.machine.dos.CharacterOutput(kBell);
+      g_.machine.dos.CharacterOutput(pc::ascii::kBell);
       ui::ShowPointer(in_);
       // Stay in the directory page. A critical error during the change has drawn its box
       // over the dialog and selected its own table: draw the dialog anew.
@@ -350,7 +348,7 @@ Key Browser::PollKey() {
   pc::KeyboardBios& keyboard = g_.machine.keyboard;
   if (!keyboard.KeyWaiting()) return Key::None;
   pc::Key key = keyboard.ReadKey();
-  if (key.character == kEscape) return Key::Escape;
+  if (key.character == pc::ascii::kEscape) return Key::Escape;
   if (key.character == 0 && key.scan == pc::scan::kPageDown) return Key::PageDown;
   if (key.character == 0 && key.scan == pc::scan::kPageUp) return Key::PageUp;
   return Key::None;
@@ -362,8 +360,7 @@ int Browser::PollButton() {
   int hit = state_.browserButtons.result;
   if (hit == -1) return -1;
   ui::DrawSunkenFrame(in_, hit);
-  while (ui::LeftButtonHeld(in_)) {
-  }
+  ui::WaitForRelease(in_);
   return hit;
 }
 

@@ -11,7 +11,6 @@ constexpr BoxRect kInnerEdge = {82, 137, 582, 344};
 constexpr BoxRect kField = {264, 221, 522, 241};
 constexpr uint8_t kPromptColumn = 11, kPromptRow = 14;
 constexpr const char* kPrompt = "Geef de bestandsnaam : ";
-constexpr uint8_t kEscape = 0x1B, kEnter = 0x0D, kBackspace = 0x08;
 }  // namespace
 
 EntryResult EnterFileName(gfx::Graphics& g, FileState& state) {
@@ -28,13 +27,13 @@ EntryResult EditLine(gfx::Graphics& g, int room, char* buffer) {
   for (;;) {
     gfx::ShowInputMark(g);
     uint8_t ch = g.machine.keyboard.ReadKey().character;
-    if (ch == kEscape) return EntryResult::Cancelled;
-    if (ch == kEnter) {
+    if (ch == pc::ascii::kEscape) return EntryResult::Cancelled;
+    if (ch == pc::ascii::kEnter) {
       buffer[typed] = 0;
       return EntryResult::Entered;
     }
     if (ch == 0) continue;
-    if (ch == kBackspace) {
+    if (ch == pc::ascii::kBackspace) {
       if (typed == 0) continue;
       buffer[--typed] = 0;
       ++room;

@@ -25,7 +25,6 @@ constexpr uint8_t kDisplayCombinationSupported = 0x1A;
 constexpr uint8_t kEgaQuery = 0x10;
 constexpr uint16_t kMouseInstalled = 0xFFFF;
 constexpr uint16_t kPictureStride = 80, kPictureRows = 480;
-constexpr uint8_t kGraphicsMode = 0x12, kTextMode = 0x03;
 
 [[noreturn]] void MemoryFailure(PaintState& state) {
   state.machine.dos.StringOutput(msg::kTooLittleMemory);
@@ -89,7 +88,7 @@ void StartUp(PaintState& state) {
                        kPictureStride, kPictureRows);
   gfx::SetFillLimits(state.graphics, 0, 0, 636, 479);
 
-  machine.video.SetMode(kGraphicsMode);
+  machine.video.SetMode(pc::kMode12h);
   ui::ResetMouse(state.input);  // the driver adopts the graphics mode
   ui::ShowPointer(state.input);
 }
@@ -108,7 +107,7 @@ void RestoreDosState(PaintState& state) {
 
 void ExitProgram(PaintState& state) {
   RestoreDosState(state);
-  state.machine.video.SetMode(kTextMode);
+  state.machine.video.SetMode(pc::kMode03h);
   FailureExit(state);
 }
 
@@ -130,7 +129,7 @@ void LeaveOnHostClose(PaintState& state, const pc::HostClosed& closed) {
         name.empty() ? pc::ExitGuard::Rescue::Failed : pc::ExitGuard::Rescue::Written;
     machine.exitGuard.rescueName = name;
   }
-  machine.video.SetMode(kTextMode);
+  machine.video.SetMode(pc::kMode03h);
   FailureExit(state, closed.status);
 }
 

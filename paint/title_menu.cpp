@@ -12,7 +12,6 @@ namespace paint {
 namespace {
 
 constexpr uint8_t kBackdropColor = 3;
-constexpr uint8_t kEscape = 0x1B;
 // Draw clears the whole picture to colour 15: every plane byte FFh.
 constexpr uint8_t kWhitePlaneByte = 0xFF;
 constexpr uint16_t kPlaneBytes = 38400;
@@ -43,13 +42,13 @@ Screen RunMenuLoop(PaintState& state) {
   for (;;) {
     ui::ShowPointer(in);
     // One key per pass; only Escape counts, and it keeps the picture as it is.
-    if (keyboard.KeyWaiting() && keyboard.ReadKey().character == kEscape) return Screen::Editor;
+    if (keyboard.KeyWaiting() && keyboard.ReadKey().character == pc::ascii::kEscape)
+      return Screen::Editor;
     ui::HitTest(in);
     const int16_t hit = in.current->result;
     if (hit < 0) continue;
     ui::DrawSunkenFrame(in, hit);
-    while (ui::LeftButtonHeld(in)) {
-    }
+    ui::WaitForRelease(in);
     ui::DrawRaisedFrame(in, hit);
     switch (MenuButton(hit)) {
       case MenuButton::Draw:

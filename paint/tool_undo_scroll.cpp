@@ -7,11 +7,6 @@ namespace paint {
 
 namespace {
 
-void WaitForRelease(ui::Input& in) {
-  while (ui::LeftButtonHeld(in)) {
-  }
-}
-
 // Back to the drawing tool that was in use, shown selected.
 void ReselectLastTool(PaintState& state) {
   EditorState& editor = state.editor;
@@ -57,7 +52,7 @@ void Scroll(PaintState& state, const ScrollMove& move) {
       if (!ui::LeftButtonHeld(state.input)) break;
     }
   }
-  WaitForRelease(state.input);
+  ui::WaitForRelease(state.input);
   ReselectLastTool(state);
   ui::DrawRaisedFrame(state.input, ToolButton(move.tool));
 }
@@ -71,7 +66,7 @@ const ScrollMove& ScrollMoveOf(ToolId tool) {
 // Shows the picture as stored at the last checkpoint; takes none itself, so pressing it
 // twice shows the same checkpoint twice.
 void UndoTool(PaintState& state) {
-  WaitForRelease(state.input);
+  ui::WaitForRelease(state.input);
   ShowView(state);
   ui::DrawRaisedFrame(state.input, ToolButton(ToolId::Undo));
   ReselectLastTool(state);

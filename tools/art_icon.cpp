@@ -18,11 +18,9 @@
 
 namespace {
 
-constexpr uint8_t kGraphicsMode = 0x12;
-
 std::array<uint32_t, 16> ModeColours() {
   pc::Machine machine;
-  machine.video.SetMode(kGraphicsMode);
+  machine.video.SetMode(pc::kMode12h);
   std::array<uint32_t, 16> rgba{};
   for (int c = 0; c < 16; ++c) {
     const pc::DacColor dac = machine.vga.Dac(machine.vga.AttributePalette(uint8_t(c)));

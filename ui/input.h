@@ -44,6 +44,7 @@ void FreePointer(Input& in);     // the whole screen
 // Keyboard and button state.
 void FlushKeyboard(Input& in);
 bool LeftButtonHeld(Input& in);            // flushes the keyboard; true for the left button alone
+void WaitForRelease(Input& in);            // until LeftButtonHeld is false
 bool InDrawingArea(int16_t x, int16_t y);  // y < 424 and x >= 56
 
 // Buttons.

@@ -1,5 +1,6 @@
 // Keyboard flushing and the left-button test built on it: the editor and the tools run
-// it on every pass so that keys never pile up in the BIOS buffer.
+// it on every pass so that keys never pile up in the BIOS buffer, also while they wait
+// for a release.
 #include "pc/core/machine.h"
 #include "ui/input.h"
 
@@ -13,6 +14,11 @@ void FlushKeyboard(Input& in) {
 bool LeftButtonHeld(Input& in) {
   FlushKeyboard(in);
   return ReadMouse(in).buttons == kLeftAlone;
+}
+
+void WaitForRelease(Input& in) {
+  while (LeftButtonHeld(in)) {
+  }
 }
 
 bool InDrawingArea(int16_t x, int16_t y) {

@@ -24,10 +24,11 @@ namespace {
 using ModeInfo = VideoBios::ModeInfo;
 
 constexpr ModeInfo kModes[] = {
-    {0x03, 0x03, DisplayKind::Text80x25, false, 80, 25, 16, 0, 0x0C},
-    {0x12, 0x12, DisplayKind::Planar640x480, false, 80, 30, 16, 0, 0x01},
-    {0x13, 0x13, DisplayKind::Chained320x200, true, 40, 25, 8, 320, 0x41},
-    {0x100, VideoBios::kVesaModeNumber, DisplayKind::Chained640x400, true, 80, 25, 16, 640, 0x41},
+    {kMode03h, kMode03h, DisplayKind::Text80x25, false, 80, 25, 16, 0, 0x0C},
+    {kMode12h, kMode12h, DisplayKind::Planar640x480, false, 80, 30, 16, 0, 0x01},
+    {kMode13h, kMode13h, DisplayKind::Chained320x200, true, 40, 25, 8, 320, 0x41},
+    {kVesaMode100h, VideoBios::kVesaModeNumber, DisplayKind::Chained640x400, true, 80, 25, 16, 640,
+     0x41},
 };
 
 const ModeInfo* FindMode(uint16_t number) {
@@ -94,7 +95,7 @@ constexpr uint16_t kBdaSegment = 0x0040, kBdaMode = 0x49, kBdaColumns = 0x4A, kB
 
 VideoBios::VideoBios(Machine& machine) : machine_(machine) {
   // The machine is switched on in mode 03h; that costs the program nothing.
-  ApplyMode(*FindMode(0x03), true);
+  ApplyMode(*FindMode(kMode03h), true);
 }
 
 const uint8_t* VideoBios::Glyph(uint8_t ch) {
@@ -226,16 +227,16 @@ void VideoBios::Teletype(uint8_t ch, uint8_t color) {
   machine_.clock.Charge(cost::kBiosCall);
   CursorPosition& cursor = cursor_[0];
   switch (ch) {
-    case 0x07:
+    case ascii::kBell:
       machine_.host().Bell(machine_);
       return;
-    case 0x08:
+    case ascii::kBackspace:
       if (cursor.column > 0) --cursor.column;
       break;
-    case 0x0D:
+    case ascii::kEnter:
       cursor.column = 0;
       break;
-    case 0x0A:
+    case ascii::kLineFeed:
       LineFeed(cursor);
       break;
     default:

@@ -20,6 +20,11 @@ struct CursorPosition {
   bool operator==(const CursorPosition&) const = default;
 };
 
+// The modes the programs set: text 80 x 25 (03h), 640 x 480 in 16 colours (12h),
+// 320 x 200 in 256 colours (13h), and the VESA mode 640 x 400 in 256 colours (100h).
+constexpr uint8_t kMode03h = 0x03, kMode12h = 0x12, kMode13h = 0x13;
+constexpr uint16_t kVesaMode100h = 0x100;
+
 class VideoBios {
  public:
   explicit VideoBios(Machine& machine);
@@ -76,7 +81,7 @@ class VideoBios {
   void StoreDataArea();
 
   Machine& machine_;
-  uint8_t mode_ = 0x03;
+  uint8_t mode_ = kMode03h;
   const ModeInfo* info_ = nullptr;
   std::array<CursorPosition, 8> cursor_{};
 };

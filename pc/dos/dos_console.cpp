@@ -8,7 +8,6 @@ namespace pc {
 namespace {
 
 constexpr uint8_t kTab = 0x09, kSpace = 0x20, kTabWidth = 8, kStringEnd = '$';
-constexpr uint8_t kTextMode = 0x03;
 constexpr uint8_t kConsoleColor = 7;  // DOS's console driver passes BL = 7 to the teletype
 
 }  // namespace
@@ -16,7 +15,7 @@ constexpr uint8_t kConsoleColor = 7;  // DOS's console driver passes BL = 7 to t
 void Dos::Impl::ConsoleByte(uint8_t ch) {
   auto put = [&](uint8_t byte) {
     machine.video.Teletype(byte, kConsoleColor);
-    if (machine.video.CurrentMode() == kTextMode) machine.host().ConsoleText(machine, byte);
+    if (machine.video.CurrentMode() == kMode03h) machine.host().ConsoleText(machine, byte);
   };
   if (ch != kTab) {
     put(ch);

@@ -77,10 +77,10 @@ ScriptHost& ScriptHost::Type(const std::string& text) {
 }
 
 ScriptHost& ScriptHost::Escape() {
-  return KeyPress(Key{scan::kEscape, 0x1B});
+  return KeyPress(Key{scan::kEscape, ascii::kEscape});
 }
 ScriptHost& ScriptHost::Enter() {
-  return KeyPress(Key{scan::kEnter, 0x0D});
+  return KeyPress(Key{scan::kEnter, ascii::kEnter});
 }
 
 ScriptHost& ScriptHost::Check(std::function<void(Machine&)> check) {

@@ -17,13 +17,13 @@ std::optional<Key> KeyForAscii(char c) {
   switch (c) {
     case '\r':
     case '\n':
-      return Key{scan::kEnter, 0x0D};
+      return Key{scan::kEnter, ascii::kEnter};
     case '\b':
-      return Key{scan::kBackspace, 0x08};
+      return Key{scan::kBackspace, ascii::kBackspace};
     case '\t':
-      return Key{scan::kTab, 0x09};
-    case 0x1B:
-      return Key{scan::kEscape, 0x1B};
+      return Key{scan::kTab, ascii::kTab};
+    case ascii::kEscape:
+      return Key{scan::kEscape, ascii::kEscape};
     case ' ':
       return Key{scan::kSpace, ' '};
     default:

@@ -13,11 +13,11 @@ struct KeyMapping {
 };
 
 constexpr KeyMapping kKeys[] = {
-    {SDLK_RETURN, {scan::kEnter, 0x0D}},
-    {SDLK_KP_ENTER, {scan::kEnter, 0x0D}},
-    {SDLK_ESCAPE, {scan::kEscape, 0x1B}},
-    {SDLK_BACKSPACE, {scan::kBackspace, 0x08}},
-    {SDLK_TAB, {scan::kTab, 0x09}},
+    {SDLK_RETURN, {scan::kEnter, ascii::kEnter}},
+    {SDLK_KP_ENTER, {scan::kEnter, ascii::kEnter}},
+    {SDLK_ESCAPE, {scan::kEscape, ascii::kEscape}},
+    {SDLK_BACKSPACE, {scan::kBackspace, ascii::kBackspace}},
+    {SDLK_TAB, {scan::kTab, ascii::kTab}},
     {SDLK_PAGEUP, {scan::kPageUp, 0}},
     {SDLK_PAGEDOWN, {scan::kPageDown, 0}},
     {SDLK_UP, {scan::kUp, 0}},

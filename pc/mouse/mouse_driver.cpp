@@ -35,7 +35,7 @@ uint16_t MouseDriver::Reset(uint16_t* buttonCount) {
   minX_ = 0;
   maxX_ = 639;
   minY_ = 0;
-  maxY_ = machine_.video.CurrentMode() == 0x12 ? 479 : 199;
+  maxY_ = machine_.video.CurrentMode() == kMode12h ? 479 : 199;
   x_ = int16_t((maxX_ + 1) / 2);
   y_ = int16_t((maxY_ + 1) / 2);
   std::fill(std::begin(releaseCount_), std::end(releaseCount_), 0);

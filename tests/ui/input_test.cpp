@@ -187,4 +187,33 @@ TEST(WaitAllReleased, WaitsUntilNoButtonIsDown) {
   EXPECT_GE(returnedAt, pc::Milliseconds(300));
 }
 
+// The wait ends when the left button is no longer down alone: released, or joined by the
+// right one. Keys typed while it waits are thrown away.
+TEST(WaitForRelease, EndsWhenTheLeftButtonIsNoLongerDownAlone) {
+  for (const bool rightJoins : {false, true}) {
+    SCOPED_TRACE(rightJoins ? "the right button joins" : "the left button is released");
+    pc::Machine machine;
+    gfx::Graphics g(machine);
+    ui::Input in(g);
+    pc::ScriptHost script;
+    script.MoveTo(100, 100).Press(pc::MouseButton::Left).Wait(100).Type("ab").Wait(100);
+    if (rightJoins)
+      script.Press(pc::MouseButton::Right);
+    else
+      script.Release(pc::MouseButton::Left);
+    uint64_t returnedAt = 0;
+    size_t keysLeft = 99;
+    pc::RunScripted(machine, script, [&](pc::Machine& m) {
+      ui::ResetMouse(in);
+      while (m.mouse.Buttons() == 0) m.mouse.GetState();  // let the press arrive
+      ui::WaitForRelease(in);
+      returnedAt = m.clock.Now();
+      keysLeft = m.keyboard.Pending();
+    });
+    EXPECT_GE(returnedAt, pc::Milliseconds(200) + pc::ScriptHost::kTypingInterval);
+    EXPECT_LT(returnedAt, pc::Milliseconds(300));
+    EXPECT_EQ(keysLeft, 0u);
+  }
+}
+
 }  // namespace
