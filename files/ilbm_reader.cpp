@@ -21,27 +21,6 @@ constexpr pc::EnumTable<IlbmRefusal, LoadStatus> kRefusalStatus{
     {IlbmRefusal::TooBig, LoadStatus::TooBig},
 };
 
-// The colours mode 12h starts with (6-bit DAC values), for the entries a file's colour
-// map does not give.
-constexpr std::array<std::array<uint8_t, 3>, kColours> kDefaultColours = {{
-    {0, 0, 0},
-    {0, 0, 42},
-    {0, 42, 0},
-    {0, 42, 42},
-    {42, 0, 0},
-    {42, 0, 42},
-    {42, 21, 0},
-    {42, 42, 42},
-    {21, 21, 21},
-    {21, 21, 63},
-    {21, 63, 21},
-    {21, 63, 63},
-    {63, 21, 21},
-    {63, 21, 63},
-    {63, 63, 21},
-    {63, 63, 63},
-}};
-
 pc::Failure<LoadStatus> Refuse(LoadStatus status) {
   return {status};
 }
@@ -103,10 +82,10 @@ void SetColours(pc::Machine& machine, const IlbmLayout& layout) {
       red = entry[0] >> 2;
       green = entry[1] >> 2;
       blue = entry[2] >> 2;
-    } else {
-      red = kDefaultColours[i][0];
-      green = kDefaultColours[i][1];
-      blue = kDefaultColours[i][2];
+    } else {  // an entry the file's colour map does not give: as mode 12h starts
+      red = pc::kDefaultColors[size_t(i)].red;
+      green = pc::kDefaultColors[size_t(i)].green;
+      blue = pc::kDefaultColors[size_t(i)].blue;
     }
     uint8_t dac = machine.video.ReadPaletteRegister(uint8_t(i));
     machine.video.SetDacRegister(dac, red, green, blue);

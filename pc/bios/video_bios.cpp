@@ -50,12 +50,8 @@ DacColor EgaColor(int i) {
   return DacColor{level(2, 5), level(1, 4), level(0, 3)};
 }
 
-// The 256-colour default: the 16 CGA colours, a grey ramp, then nine rings of 24 hues
-// (three intensities times three saturations), then eight blacks.
-constexpr uint8_t kCgaColors[16][3] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
-                                       {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
-                                       {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-                                       {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+// The 256-colour default: the 16 default colours, a grey ramp, then nine rings of 24
+// hues (three intensities times three saturations), then eight blacks.
 constexpr uint8_t kGreyRamp[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
 constexpr uint8_t kHueLevels[9][5] = {
     {0, 16, 31, 47, 63}, {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},
@@ -63,7 +59,7 @@ constexpr uint8_t kHueLevels[9][5] = {
     {0, 4, 8, 12, 16},   {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16}};
 
 DacColor DefaultColor256(int i) {
-  if (i < 16) return DacColor{kCgaColors[i][0], kCgaColors[i][1], kCgaColors[i][2]};
+  if (i < 16) return kDefaultColors[size_t(i)];
   if (i < 32) return DacColor{kGreyRamp[i - 16], kGreyRamp[i - 16], kGreyRamp[i - 16]};
   if (i >= 248) return DacColor{};
   const uint8_t* l = kHueLevels[(i - 32) / 24];

@@ -25,6 +25,26 @@ struct CursorPosition {
 constexpr uint8_t kMode03h = 0x03, kMode12h = 0x12, kMode13h = 0x13;
 constexpr uint16_t kVesaMode100h = 0x100;
 
+// The 16 colours that the 16-colour modes start with and mode 13h's first 16 DAC
+// registers hold (6-bit values): black, blue, green, cyan, red, magenta, brown, light
+// grey, then their light forms.
+inline constexpr std::array<DacColor, 16> kDefaultColors = {{{0, 0, 0},
+                                                             {0, 0, 42},
+                                                             {0, 42, 0},
+                                                             {0, 42, 42},
+                                                             {42, 0, 0},
+                                                             {42, 0, 42},
+                                                             {42, 21, 0},
+                                                             {42, 42, 42},
+                                                             {21, 21, 21},
+                                                             {21, 21, 63},
+                                                             {21, 63, 21},
+                                                             {21, 63, 63},
+                                                             {63, 21, 21},
+                                                             {63, 21, 63},
+                                                             {63, 63, 21},
+                                                             {63, 63, 63}}};
+
 class VideoBios {
  public:
   explicit VideoBios(Machine& machine);

@@ -14,5 +14,9 @@ constexpr uint32_t ReadBe32(const uint8_t* p) {
 constexpr uint16_t ReadLe16(const uint8_t* p) {
   return uint16_t(p[0] | (p[1] << 8));
 }
+constexpr void WriteLe16(uint8_t* p, uint16_t value) {
+  p[0] = uint8_t(value);
+  p[1] = uint8_t(value >> 8);
+}
 
 }  // namespace pc

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "pc/core/byte_order.h"
+
 namespace pc {
 
 Machine::Machine(const MachineSettings& settings, Host* host)
@@ -12,9 +14,7 @@ Machine::Machine(const MachineSettings& settings, Host* host)
       keyboard(*this),
       mouse(*this),
       dos(*this) {
-  uint16_t word = EquipmentWord();
-  memory.At(0x0040, 0x10)[0] = uint8_t(word);
-  memory.At(0x0040, 0x10)[1] = uint8_t(word >> 8);
+  WriteLe16(memory.At(0x0040, 0x10), EquipmentWord());
 }
 
 uint16_t Machine::EquipmentWord() const {
