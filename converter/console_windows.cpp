@@ -34,7 +34,7 @@ const TextWindow* Topmost(const ConsoleWindows& windows) {
 
 uint16_t TextSegment(pc::Machine& machine) {
   return (machine.EquipmentWord() & kMonochromeBits) == kMonochromeBits ? kMonochromeTextSegment
-                                                                        : kColourTextSegment;
+                                                                        : kColorTextSegment;
 }
 
 void ChooseTextSegment(ConsoleWindows& windows) {

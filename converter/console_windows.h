@@ -11,7 +11,7 @@
 
 namespace conv {
 
-constexpr uint16_t kColourTextSegment = 0xB800;
+constexpr uint16_t kColorTextSegment = 0xB800;
 constexpr uint16_t kMonochromeTextSegment = 0xB000;
 constexpr int kTextColumns = 80;
 constexpr int kTextRows = 25;
@@ -45,7 +45,7 @@ struct WindowStack {
 struct ConsoleWindows {
   explicit ConsoleWindows(pc::Machine& m) : machine(m) {}
   pc::Machine& machine;
-  uint16_t textSegment = kColourTextSegment;
+  uint16_t textSegment = kColorTextSegment;
   WindowSettings settings{};
   WindowStack stack{};
 };

@@ -101,13 +101,13 @@ constexpr pc::EnumTable<PcxStatus, MessageCode> kPcxAnswers{
     {PcxStatus::NoMemory, MessageCode::PcxNoMemory},
     {PcxStatus::ReadError, MessageCode::PcxReadError},
     {PcxStatus::NotPcx, MessageCode::PcxNotPcx},
-    {PcxStatus::UnsupportedColours, MessageCode::PcxUnsupportedColours},
+    {PcxStatus::UnsupportedColors, MessageCode::PcxUnsupportedColors},
     {PcxStatus::TooLarge, MessageCode::PcxTooLarge},
 };
 
 // The codes the driver shows besides the readers' answers.
 constexpr MessageCode kNoBufferMemory = MessageCode::IlbmNoMemory;
-constexpr MessageCode kCannotShow = MessageCode::PcxUnsupportedColours;
+constexpr MessageCode kCannotShow = MessageCode::PcxUnsupportedColors;
 constexpr MessageCode kNoFormatTakesIt = MessageCode::PcxNotPcx;
 
 constexpr bool EveryAnswerHasItsMessage() {

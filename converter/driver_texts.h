@@ -64,7 +64,7 @@ enum class MessageCode : uint16_t {
   PcxNoMemory = 7,
   PcxReadError = 8,
   PcxNotPcx = 9,
-  PcxUnsupportedColours = 10,
+  PcxUnsupportedColors = 10,
   PcxTooLarge = 11,
 };
 
@@ -96,7 +96,7 @@ constexpr std::array<LoadMessage, 11> kLoadMessages{{
      "Sorry, I have a problem with reading the file ..."},
     {MessageCode::PcxNotPcx,
      "Sorry, dit is geen LBM of PCX bestand ...\rSorry, this isn't a LBM or PCX file ..."},
-    {MessageCode::PcxUnsupportedColours,
+    {MessageCode::PcxUnsupportedColors,
      "Sorry, ik ondersteun enkel 16 kleuren PCX bestanden ...\r"
      "Sorry, I support only 16 color PCX files ..."},
     {MessageCode::PcxTooLarge,

@@ -70,7 +70,7 @@ pc::Result<PcxHeader, PcxRefusal> CheckPcxHeader(std::span<const uint8_t> file) 
   } else if (info.bitsPerPixel == 8 && info.planes == 1) {
     header.kind = PcxKind::Indexed;
   } else {
-    return Refuse(PcxRefusal::UnsupportedColours);
+    return Refuse(PcxRefusal::UnsupportedColors);
   }
   if (info.width > kMaxPcxWidth || info.height > kMaxPcxHeight) return Refuse(PcxRefusal::TooLarge);
   if (header.kind == PcxKind::Indexed) {
@@ -100,7 +100,7 @@ pc::Result<PcxPicture, PcxRefusal> DecodePcx(std::span<const uint8_t> file) {
       WalkPcxRuns(file, pcx::kHeaderBytes, info.height, info.bytesPerLine, linesPerRow, sink);
   if (!walk.complete) return Refuse(PcxRefusal::DataEndsEarly);
   picture.dataEnd = walk.end;
-  picture.highestColour = sink.highest;
+  picture.highestColor = sink.highest;
 
   std::copy_n(file.begin() + pcx::kHeaderPalette, pcx::kHeaderPaletteBytes,
               picture.headerPalette.begin());

@@ -36,10 +36,10 @@ constexpr uint32_t kMaxPcxLineBytes = 640;
 
 // Why a file is not taken, in the order the checks run.
 enum class PcxRefusal : uint8_t {
-  NotPcx,              // header check failed, shorter than its header, a size of 0
-  UnsupportedColours,  // not a kind the converter can place in planes
-  TooLarge,            // wider than 640 or taller than 480
-  DataEndsEarly,       // the picture data ends before its last row
+  NotPcx,             // header check failed, shorter than its header, a size of 0
+  UnsupportedColors,  // not a kind the converter can place in planes
+  TooLarge,           // wider than 640 or taller than 480
+  DataEndsEarly,      // the picture data ends before its last row
 };
 constexpr pc::EnumBounds<PcxRefusal> Bounds(PcxRefusal) {
   return {PcxRefusal::NotPcx, PcxRefusal::DataEndsEarly};
@@ -120,8 +120,8 @@ PcxWalkEnd WalkPcxRuns(std::span<const uint8_t> data, uint32_t start, uint16_t r
 // a run over the line's end included, cut at kMaxPcxLineBytes.
 struct PcxPicture {
   PcxHeader header;
-  uint32_t dataEnd = 0;       // offset after the last byte of picture data
-  uint8_t highestColour = 0;  // eight bits: the highest colour inside the width
+  uint32_t dataEnd = 0;      // offset after the last byte of picture data
+  uint8_t highestColor = 0;  // eight bits: the highest colour inside the width
   // The lines one after the other: line i is lineBytes[lineEnds[i - 1], lineEnds[i]).
   std::unique_ptr<uint8_t[]> lineBytes;
   std::vector<uint32_t> lineEnds;
@@ -135,7 +135,7 @@ struct PcxPicture {
     return std::span<const uint8_t>(lineBytes.get() + begin, lineEnds[i] - begin);
   }
   // An eight-bit picture whose pixels all use colours 0-15 fits the four planes.
-  bool FitsPlanes() const { return header.kind != PcxKind::Indexed || highestColour < 16; }
+  bool FitsPlanes() const { return header.kind != PcxKind::Indexed || highestColor < 16; }
   // Bytes per row of each plane as the converter writes them: the header's bytes per
   // line for pictures of one bit, ceil(width / 8) for eight-bit pictures spread over
   // planes.

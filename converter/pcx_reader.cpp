@@ -15,7 +15,7 @@ constexpr uint16_t kPlanarRowBytes = 80, kMode13hRowBytes = 320, kVesaRowBytes =
 
 constexpr pc::EnumTable<PcxRefusal, PcxStatus> kRefusalStatus{
     {PcxRefusal::NotPcx, PcxStatus::NotPcx},
-    {PcxRefusal::UnsupportedColours, PcxStatus::UnsupportedColours},
+    {PcxRefusal::UnsupportedColors, PcxStatus::UnsupportedColors},
     {PcxRefusal::TooLarge, PcxStatus::TooLarge},
     {PcxRefusal::DataEndsEarly, PcxStatus::ReadError},
 };
@@ -36,7 +36,7 @@ void WriteMapMask(pc::Vga& vga, uint8_t mask) {
 
 // Sixteen red, green, blue triples of 8 bits into the DAC entries that the attribute
 // palette registers 0-15 select.
-void SetSixteenColours(pc::Machine& machine, const uint8_t* rgb) {
+void SetSixteenColors(pc::Machine& machine, const uint8_t* rgb) {
   for (uint8_t i = 0; i < 16; ++i) {
     uint8_t dac = machine.video.ReadPaletteRegister(i);
     machine.video.SetDacRegister(dac, rgb[3 * i] / 4, rgb[3 * i + 1] / 4, rgb[3 * i + 2] / 4);
@@ -68,9 +68,9 @@ void ShowLines(pc::Vga& vga, const PcxPicture& picture, uint16_t rowLength) {
 // Bit k of a colour in byte lane k: the four plane bits of a pixel at once.
 constexpr std::array<uint32_t, 16> kPlaneLanes = [] {
   std::array<uint32_t, 16> lanes{};
-  for (uint32_t colour = 0; colour < 16; ++colour)
+  for (uint32_t color = 0; color < 16; ++color)
     for (uint32_t plane = 0; plane < 4; ++plane)
-      if ((colour >> plane) & 1) lanes[colour] |= 1u << (8 * plane);
+      if ((color >> plane) & 1) lanes[color] |= 1u << (8 * plane);
   return lanes;
 }();
 
@@ -176,9 +176,9 @@ ShowPcxResult ShowPcxPicture(pc::Machine& machine, const PcxPicture& picture) {
 
   const uint8_t* palette256 = picture.palette256.empty() ? nullptr : picture.palette256.data();
   if (spread) {
-    SetSixteenColours(machine, palette256 ? palette256 : picture.headerPalette.data());
+    SetSixteenColors(machine, palette256 ? palette256 : picture.headerPalette.data());
   } else if (info.planes != 1) {
-    SetSixteenColours(machine, picture.headerPalette.data());
+    SetSixteenColors(machine, picture.headerPalette.data());
   }
 
   if (spread) {

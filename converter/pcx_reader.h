@@ -23,10 +23,10 @@ namespace conv {
 enum class PcxStatus : uint8_t {
   CannotOpen = 1,
   NoMemory = 2,
-  ReadError = 3,           // a read failed, or the picture data ends before its last row
-  NotPcx = 4,              // header check failed, or shorter than its 128-byte header
-  UnsupportedColours = 5,  // not 16 colours in a form the converter can place in planes
-  TooLarge = 6,            // wider than 640 or taller than 480
+  ReadError = 3,          // a read failed, or the picture data ends before its last row
+  NotPcx = 4,             // header check failed, or shorter than its 128-byte header
+  UnsupportedColors = 5,  // not 16 colours in a form the converter can place in planes
+  TooLarge = 6,           // wider than 640 or taller than 480
 };
 constexpr pc::EnumBounds<PcxStatus> Bounds(PcxStatus) {
   return {PcxStatus::CannotOpen, PcxStatus::TooLarge};

@@ -9,7 +9,7 @@ namespace files {
 namespace {
 
 constexpr uint8_t kMaskingHasMaskPlane = 1;
-constexpr size_t kColours = 16;
+constexpr size_t kColors = 16;
 constexpr uint32_t kChunkHeaderBytes = 8;
 
 bool TagIs(const uint8_t* p, const char* tag) {
@@ -66,7 +66,7 @@ pc::Result<IlbmLayout, IlbmRefusal> ParseIlbm(std::span<const uint8_t> file, Ilb
   const uint64_t formEnd = layout.header.formEnd;
   const uint8_t* d = file.data();
   std::span<const uint8_t> body;
-  bool haveColourMap = false, haveBody = false;
+  bool haveColorMap = false, haveBody = false;
   uint64_t position = layout.header.firstChunk;
   while (position + kChunkHeaderBytes <= formEnd) {
     const uint8_t* chunk = d + position;
@@ -74,9 +74,9 @@ pc::Result<IlbmLayout, IlbmRefusal> ParseIlbm(std::span<const uint8_t> file, Ilb
     uint32_t chunkLength = pc::ReadBe32(chunk + 4);
     if (chunkLength > formEnd - dataStart) return Refuse(IlbmRefusal::NotIlbm);
     std::span<const uint8_t> data = file.subspan(size_t(dataStart), chunkLength);
-    if (TagIs(chunk, "CMAP") && !haveColourMap) {
-      haveColourMap = true;
-      layout.colourMap = data.first(std::min<size_t>(kColours, chunkLength / 3) * 3);
+    if (TagIs(chunk, "CMAP") && !haveColorMap) {
+      haveColorMap = true;
+      layout.colorMap = data.first(std::min<size_t>(kColors, chunkLength / 3) * 3);
     } else if (TagIs(chunk, "BODY") && !haveBody) {
       haveBody = true;
       body = data;

@@ -63,10 +63,10 @@ struct IlbmHeaderFields {
 // A file that passed every check. The spans point into the bytes given to ParseIlbm.
 struct IlbmLayout {
   IlbmHeaderFields header;
-  std::span<const uint8_t> colourMap;  // whole entries of red, green, blue; at most 16
-  std::span<const uint8_t> body;       // exactly the rows the BMHD calls for
+  std::span<const uint8_t> colorMap;  // whole entries of red, green, blue; at most 16
+  std::span<const uint8_t> body;      // exactly the rows the BMHD calls for
 
-  size_t ColourEntries() const { return colourMap.size() / 3; }
+  size_t ColorEntries() const { return colorMap.size() / 3; }
   // Plane `plane` (0-3) of picture row `row`: size.bytesPerRow bytes.
   std::span<const uint8_t> PlaneRow(uint32_t row, int plane) const {
     size_t at = (size_t(row) * header.planesPerRow + size_t(plane)) * header.fileRowBytes;

@@ -7,7 +7,7 @@
 namespace files {
 
 constexpr int kIlbmHeaderBytes = 138;
-constexpr int kColourMapOffset = 48;
+constexpr int kColorMapOffset = 48;
 constexpr uint32_t kSavedFileBytes = 153738;
 
 using IlbmHeader = std::array<uint8_t, kIlbmHeaderBytes>;

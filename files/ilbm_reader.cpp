@@ -12,7 +12,7 @@ namespace {
 constexpr uint16_t kPieceBytes = 32768;  // two reads per 64 KiB of file
 constexpr uint8_t kSeekFromStart = 0, kSeekFromEnd = 2;
 constexpr uint8_t kReadOnlyAccess = 0;
-constexpr int kColours = 16;
+constexpr int kColors = 16;
 
 constexpr pc::EnumTable<IlbmRefusal, LoadStatus> kRefusalStatus{
     {IlbmRefusal::NotIlbm, LoadStatus::NotIlbm},
@@ -73,12 +73,12 @@ struct Filler {
   std::span<const uint8_t> Bytes() const { return {machine.memory.At(segment), length}; }
 };
 
-void SetColours(pc::Machine& machine, const IlbmLayout& layout) {
-  const size_t entries = layout.ColourEntries();
-  for (int i = 0; i < kColours; ++i) {
+void SetColors(pc::Machine& machine, const IlbmLayout& layout) {
+  const size_t entries = layout.ColorEntries();
+  for (int i = 0; i < kColors; ++i) {
     uint8_t red, green, blue;
     if (size_t(i) < entries) {
-      const uint8_t* entry = layout.colourMap.data() + 3 * i;
+      const uint8_t* entry = layout.colorMap.data() + 3 * i;
       red = entry[0] >> 2;
       green = entry[1] >> 2;
       blue = entry[2] >> 2;
@@ -130,7 +130,7 @@ void ApplyIlbm(pc::Machine& machine, const LoadTarget& target, const IlbmLayout&
                ClearFirst clear) {
   if (clear.enabled) ClearBuffers(machine, target, clear.value);
   *target.size = layout.header.size;
-  SetColours(machine, layout);
+  SetColors(machine, layout);
   CopyRows(machine, target, layout);
 }
 

@@ -91,7 +91,7 @@ WriteOutcome WritePictureAs(gfx::Graphics& g, FileState& state, const char* name
                             ExistingFile existing) {
   pc::Machine& machine = g.machine;
   pc::Dos& dos = machine.dos;
-  gfx::ReadPalette(g, state.headerTemplate.data() + kColourMapOffset);
+  gfx::ReadPalette(g, state.headerTemplate.data() + kColorMapOffset);
 
   // The temporary file sits beside the target: the same drive and folder, so the final
   // rename never moves data between drives.
@@ -170,7 +170,7 @@ bool SavePicture(ui::Input& in, FileState& state) {
 }
 
 bool WritePictureFile(gfx::Graphics& g, FileState& state, uint16_t handle) {
-  gfx::ReadPalette(g, state.headerTemplate.data() + kColourMapOffset);
+  gfx::ReadPalette(g, state.headerTemplate.data() + kColorMapOffset);
   return WriteRows(g.machine, state, handle);
 }
 

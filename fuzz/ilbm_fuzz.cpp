@@ -59,8 +59,8 @@ void CheckLayout(const files::IlbmLayout& layout, std::span<const uint8_t> file,
   if (h.size.bytesPerRow > limits.rowBytes || h.size.height > limits.rows)
     Fail("an accepted picture does not fit the buffers");
   if (h.size.bytesPerRow != (h.size.width + 7) / 8) Fail("bytes per row do not follow the width");
-  if (!inside(layout.colourMap) || !inside(layout.body)) Fail("a layout points outside the file");
-  if (layout.colourMap.size() % 3 != 0 || layout.ColourEntries() > 16)
+  if (!inside(layout.colorMap) || !inside(layout.body)) Fail("a layout points outside the file");
+  if (layout.colorMap.size() % 3 != 0 || layout.ColorEntries() > 16)
     Fail("the colour map is not whole entries");
   if (layout.body.size() != size_t(h.size.height) * h.planesPerRow * h.fileRowBytes)
     Fail("the body is not exactly the rows");

@@ -18,7 +18,7 @@
 
 namespace {
 
-std::array<uint32_t, 16> ModeColours() {
+std::array<uint32_t, 16> ModeColors() {
   pc::Machine machine;
   machine.video.SetMode(pc::kMode12h);
   std::array<uint32_t, 16> rgba{};
@@ -33,7 +33,7 @@ std::array<uint32_t, 16> ModeColours() {
 pc::ScreenImage Enlarge(const art::Picture& canvas, int size) {
   const int scale = size / std::max(canvas.width, canvas.height);
   if (scale < 1) throw art::Error(canvas.name + " is larger than " + std::to_string(size));
-  const std::array<uint32_t, 16> rgba = ModeColours();
+  const std::array<uint32_t, 16> rgba = ModeColors();
   pc::ScreenImage image;
   image.width = image.height = size;
   image.pixels.assign(size_t(size) * size_t(size), 0);  // transparent

@@ -35,13 +35,13 @@ struct Spot {
 constexpr Spot kDrawButton{145, 300}, kLoadButton{390, 300}, kSaveButton{510, 300};
 constexpr Spot kMenuButton{20, 17}, kLineTool{20, 415}, kFilledBoxTool{20, 378}, kBoxTool{20, 341},
     kFreehandTool{20, 304};
-constexpr Spot Colour(int c) {
+constexpr Spot Color(int c) {
   return {40 * c + 20, 460};
 }
 
-void Choose(pc::ScriptHost& s, Spot tool, int colour) {
+void Choose(pc::ScriptHost& s, Spot tool, int color) {
   s.Click(tool.x, tool.y).Wait(100);
-  s.Click(Colour(colour).x, Colour(colour).y).Wait(100);
+  s.Click(Color(color).x, Color(color).y).Wait(100);
 }
 
 void Drag(pc::ScriptHost& s, Spot from, Spot to) {

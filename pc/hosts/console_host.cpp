@@ -15,7 +15,7 @@ constexpr int kColumns = 80;
 constexpr int kRows = 25;
 
 // The adapter's colour order (blue first) to the terminal's (red first).
-constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr int kAnsiColor[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 bool IsBlank(uint8_t character) {
   return character == 0x00 || character == 0x20 || character == 0xFF;
@@ -32,14 +32,14 @@ uint8_t AttributeAt(const Machine& m, int row, int column) {
 }
 
 std::string Sgr(uint8_t attribute) {
-  int foreground = kAnsiColour[attribute & 7] + ((attribute & 8) ? 90 : 30);
-  int background = kAnsiColour[(attribute >> 4) & 7] + 40;  // bit 7 is blink: left out
+  int foreground = kAnsiColor[attribute & 7] + ((attribute & 8) ? 90 : 30);
+  int background = kAnsiColor[(attribute >> 4) & 7] + 40;  // bit 7 is blink: left out
   return "\x1b[" + std::to_string(foreground) + ";" + std::to_string(background) + "m";
 }
 
 }  // namespace
 
-std::string TextScreenText(const Machine& machine, bool ansiColours) {
+std::string TextScreenText(const Machine& machine, bool ansiColors) {
   if (machine.vga.Display() != DisplayKind::Text80x25) return {};
   int last = -1;
   for (int row = 0; row < kRows; ++row)
@@ -56,20 +56,20 @@ std::string TextScreenText(const Machine& machine, bool ansiColours) {
     int end = kColumns;  // one past the last cell kept
     while (end > 0) {
       uint8_t c = CharAt(machine, row, end - 1);
-      bool blankBackground = !ansiColours || (AttributeAt(machine, row, end - 1) & 0x70) == 0;
+      bool blankBackground = !ansiColors || (AttributeAt(machine, row, end - 1) & 0x70) == 0;
       if (!(IsBlank(c) && blankBackground)) break;
       --end;
     }
     int current = -1;
     for (int column = 0; column < end; ++column) {
-      if (ansiColours) {
+      if (ansiColors) {
         uint8_t a = AttributeAt(machine, row, column);
         if (a != current) out += Sgr(a);
         current = a;
       }
       AppendUtf8(out, Cp437ToUnicode(CharAt(machine, row, column)));
     }
-    if (ansiColours && current != -1) out += "\x1b[0m";
+    if (ansiColors && current != -1) out += "\x1b[0m";
     out += '\n';
   }
   return out;

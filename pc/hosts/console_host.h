@@ -25,7 +25,7 @@ class ConsoleHost final : public Host {
 // the SGR sequence for its attribute and every line ends with a reset; trailing blanks
 // are then trimmed only where their background is black. Empty when the display is not
 // in text mode.
-std::string TextScreenText(const Machine& machine, bool ansiColours);
+std::string TextScreenText(const Machine& machine, bool ansiColors);
 
 // Runs `program` on a fresh machine under the console host and returns its DOS return
 // code (0 when it simply returns). `args` are the words after the program's name; DOS

@@ -101,7 +101,7 @@ TEST_F(AsmWriterTest, OneByteWidePictureHasNoCommas) {
             "end");
 }
 
-TEST_F(AsmWriterTest, ColourMapFormHasSixLinesAndEndsWithEnd) {
+TEST_F(AsmWriterTest, ColorMapFormHasSixLinesAndEndsWithEnd) {
   input.colorMapFlag = 1;
   input.publicName = "Kleuren";
   input.height = 480;

@@ -242,12 +242,12 @@ inline AsmPicture ParseAsm(const std::string& text, const std::string& name) {
 
 // Colour of pixel (x, y) from the parsed planes (I = bit 3 ... B = bit 0).
 inline int AsmPixel(const AsmPicture& pic, int x, int y) {
-  int colour = 0;
+  int color = 0;
   for (int p = 0; p < 4; ++p) {
     int byte = pic.planes[size_t(p)][size_t(y)][size_t(x / 8)];
-    if ((byte >> (7 - x % 8)) & 1) colour |= 8 >> p;
+    if ((byte >> (7 - x % 8)) & 1) color |= 8 >> p;
   }
-  return colour;
+  return color;
 }
 
 }  // namespace convtest

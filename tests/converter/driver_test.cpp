@@ -152,7 +152,7 @@ TEST_F(DriverTest, PcxConvertsAndTheClosingWindowStandsAtTheTop) {
   EXPECT_EQ(m.video.GetCursor(0), (pc::CursorPosition{7, 0}));
 }
 
-TEST_F(DriverTest, ColourMapOptionWritesThePcxColours) {
+TEST_F(DriverTest, ColorMapOptionWritesThePcxColors) {
   convtest::Run run = Convert(PlanarPcx(8, 2, Pixels(8, 2, 1), Palette()), {"Kaart"});
   ASSERT_EQ(run.code, 0);
   convtest::AsmPicture pic = ParseAsm(ReadText(folder / "OUT.ASM"), "plaatje");
@@ -194,7 +194,7 @@ Bytes Header(uint8_t bits, uint8_t planes, uint16_t width, uint16_t height) {
   b.resize(b.size() + 4000, 0);
   return b;
 }
-Bytes ManyColours() {
+Bytes ManyColors() {
   std::vector<uint8_t> pixels(64, 0);
   pixels[9] = 16;
   return convtest::IndexedPcx(8, 8, pixels, {});
@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Sorry, this isn't a LBM or PCX file ..."},
                       FailureCase{"TwoPlanes", Header(1, 2, 16, 16),
                                   "Sorry, ik ondersteun enkel 16 kleuren PCX bestanden ..", "."},
-                      FailureCase{"TwoFiftySixColours", ManyColours(),
+                      FailureCase{"TwoFiftySixColours", ManyColors(),
                                   "Sorry, ik ondersteun enkel 16 kleuren PCX bestanden ..", "."},
                       FailureCase{"WiderThanTheScreen", Header(1, 4, 642, 10),
                                   "Sorry, dit beeld is groter dan 640 x 480 ...",

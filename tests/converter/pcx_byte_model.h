@@ -20,7 +20,7 @@ inline void WriteMapMask(pc::Vga& vga, uint8_t mask) {
   vga.Out(pc::vgareg::kSequencerData, mask);
 }
 
-inline void SetSixteenColours(pc::Machine& machine, const uint8_t* rgb) {
+inline void SetSixteenColors(pc::Machine& machine, const uint8_t* rgb) {
   for (uint8_t i = 0; i < 16; ++i) {
     uint8_t dac = machine.video.ReadPaletteRegister(i);
     machine.video.SetDacRegister(dac, rgb[3 * i] / 4, rgb[3 * i + 1] / 4, rgb[3 * i + 2] / 4);
@@ -84,7 +84,7 @@ inline bool ShowPcxByteByByte(pc::Machine& machine, std::span<const uint8_t> fil
                               const conv::PcxPicture& picture) {
   const conv::PcxInfo& info = picture.header.info;
   const bool indexed = info.planes == 1 && info.bitsPerPixel == 8;
-  const bool spread = indexed && picture.highestColour < 16;
+  const bool spread = indexed && picture.highestColor < 16;
   uint16_t rowLength = 80;
   if (info.bitsPerPixel < 8 || spread) {
     machine.video.SetMode(0x12);
@@ -107,9 +107,9 @@ inline bool ShowPcxByteByByte(pc::Machine& machine, std::span<const uint8_t> fil
   }
   const uint8_t* headerPalette = file.data() + conv::pcx::kHeaderPalette;
   if (spread) {
-    model::SetSixteenColours(machine, palette256 ? palette256 : headerPalette);
+    model::SetSixteenColors(machine, palette256 ? palette256 : headerPalette);
   } else if (info.planes != 1) {
-    model::SetSixteenColours(machine, headerPalette);
+    model::SetSixteenColors(machine, headerPalette);
   }
 
   if (spread) {

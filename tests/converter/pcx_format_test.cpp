@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HeaderCase{"NotRunLength", With(kOneRow, 2, 0), PcxRefusal::NotPcx,
                                  PcxRefusal::NotPcx},
                       HeaderCase{"ThreePlanes", File(Kind(1, 3, 8, 1), Bytes(64, 0)),
-                                 PcxRefusal::UnsupportedColours, PcxRefusal::UnsupportedColours},
+                                 PcxRefusal::UnsupportedColors, PcxRefusal::UnsupportedColors},
                       HeaderCase{"Wider", File(Kind(1, 4, 641, 1), Bytes(400, 0)),
                                  PcxRefusal::TooLarge, PcxRefusal::TooLarge},
                       HeaderCase{"EightBitLinesShorterThanTheWidth",
@@ -114,12 +114,12 @@ TEST(PcxDecode, LinesStopAtTheWidestDisplayRow) {
   EXPECT_EQ(decoded.value().Line(0)[639], 639 % 16);
 }
 
-TEST(PcxDecode, HighestColourCountsOnlyPixelsInsideTheWidth) {
+TEST(PcxDecode, HighestColorCountsOnlyPixelsInsideTheWidth) {
   PcxHeader h = Kind(8, 1, 3, 1);
   h.bytesPerLine = 4;
   auto padded = DecodePcx(File(h, {1, 15, 3, 150}));  // the fourth byte is padding
   ASSERT_TRUE(padded.ok());
-  EXPECT_EQ(padded.value().highestColour, 15);
+  EXPECT_EQ(padded.value().highestColor, 15);
   EXPECT_TRUE(padded.value().FitsPlanes());
 
   auto seventeen = DecodePcx(File(Kind(8, 1, 2, 1), {0xC2, 16}));

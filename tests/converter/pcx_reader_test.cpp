@@ -27,10 +27,10 @@ std::array<uint8_t, 48> TestPalette() {
   return p;
 }
 
-std::vector<uint8_t> RandomPixels(int count, int colours, unsigned seed) {
+std::vector<uint8_t> RandomPixels(int count, int colors, unsigned seed) {
   std::mt19937 random(seed);
   std::vector<uint8_t> pixels(static_cast<size_t>(count));
-  for (uint8_t& p : pixels) p = uint8_t(random() % unsigned(colours));
+  for (uint8_t& p : pixels) p = uint8_t(random() % unsigned(colors));
   return pixels;
 }
 
@@ -129,15 +129,15 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"RunWithoutValue", WithData(Header({}), {0x01, 0x02, 0x03, 0xC1}),
                    PcxStatus::ReadError},
         StatusCase{"TwoPlanes", WithData(Header(Kind(1, 2)), Bytes(64, 0)),
-                   PcxStatus::UnsupportedColours},
+                   PcxStatus::UnsupportedColors},
         StatusCase{"ThreePlanes", WithData(Header(Kind(1, 3)), Bytes(64, 0)),
-                   PcxStatus::UnsupportedColours},
+                   PcxStatus::UnsupportedColors},
         StatusCase{"FivePlanes", WithData(Header(Kind(1, 5)), Bytes(64, 0)),
-                   PcxStatus::UnsupportedColours},
+                   PcxStatus::UnsupportedColors},
         StatusCase{"FourBitPacked", WithData(Header(Kind(4, 1)), Bytes(64, 0)),
-                   PcxStatus::UnsupportedColours},
+                   PcxStatus::UnsupportedColors},
         StatusCase{"TrueColour", WithData(Header(Kind(8, 3)), Bytes(64, 0)),
-                   PcxStatus::UnsupportedColours},
+                   PcxStatus::UnsupportedColors},
         StatusCase{"Wider", Planar(641, 1), PcxStatus::TooLarge},
         StatusCase{"Taller", Planar(8, 481), PcxStatus::TooLarge},
         StatusCase{"EightBitSixteenColours", Indexed(RandomPixels(60, 16, 1), 12), kTaken},
@@ -155,7 +155,7 @@ TEST_F(PcxReaderTest, FileLargerThanFreeMemoryIsNoMemory) {
   EXPECT_EQ(Read(Planar(640, 480)), PcxStatus::NoMemory);
 }
 
-TEST_F(PcxReaderTest, PaddingPixelsDoNotCountAsColours) {
+TEST_F(PcxReaderTest, PaddingPixelsDoNotCountAsColors) {
   // Width 3 in lines of 4 bytes: the fourth byte is padding and may hold anything.
   PcxHeader h = Kind(8, 1);
   h.width = 3;
@@ -166,7 +166,7 @@ TEST_F(PcxReaderTest, PaddingPixelsDoNotCountAsColours) {
   EXPECT_EQ(PlaneBytesPerRow(reader), 1);
 }
 
-TEST_F(PcxReaderTest, FourPlanesLandInTheirBitPlanesWithTheHeaderColours) {
+TEST_F(PcxReaderTest, FourPlanesLandInTheirBitPlanesWithTheHeaderColors) {
   const int width = 37, height = 5;
   std::vector<uint8_t> pixels = RandomPixels(width * height, 16, 7);
   ASSERT_EQ(Read(PlanarPcx(width, height, pixels, TestPalette())), kTaken);
@@ -217,7 +217,7 @@ TEST_F(PcxReaderTest, OnePlaneOfOneBitShowsWhiteOnBlack) {
   EXPECT_EQ(PlaneBytesPerRow(reader), 2);
 }
 
-TEST_F(PcxReaderTest, EightBitSixteenColourPictureIsSpreadOverThePlanes) {
+TEST_F(PcxReaderTest, EightBitSixteenColorPictureIsSpreadOverThePlanes) {
   const int width = 21, height = 3;
   std::vector<uint8_t> pixels = RandomPixels(width * height, 16, 3);
   std::array<uint8_t, 768> palette{};
@@ -251,7 +251,7 @@ void PrintTo(const ModeCase& c, std::ostream* os) {
 
 class PcxModeChoice : public PcxReaderTest, public ::testing::WithParamInterface<ModeCase> {};
 
-TEST_P(PcxModeChoice, ManyColoursUseA256ColourModeAndItsPalette) {
+TEST_P(PcxModeChoice, ManyColorsUseA256ColorModeAndItsPalette) {
   const ModeCase& m = GetParam();
   std::vector<uint8_t> pixels = RandomPixels(m.width * m.height, 256, 9);
   pixels[0] = 200;
@@ -287,7 +287,7 @@ class PcxOnEga : public PcxReaderTest {
   PcxOnEga() : PcxReaderTest(pc::AdapterKind::Ega) {}
 };
 
-TEST_F(PcxOnEga, LargeManyColourPictureWithoutVesaFails) {
+TEST_F(PcxOnEga, LargeManyColorPictureWithoutVesaFails) {
   ASSERT_EQ(Read(IndexedPcx(400, 2, RandomPixels(800, 256, 1), {})), kTaken);
   ShowPcxResult result = ShowPcx(*machine, reader);
   ASSERT_FALSE(result.ok());
@@ -320,7 +320,7 @@ TEST_F(PcxReaderTest, AFileTheHeaderRefusesCostsOneShortRead) {
   for (const Case& c :
        {Case{text, Cut(text, text.size() - 200), PcxStatus::NotPcx},
         Case{WithData(Header(Kind(8, 3)), Bytes(150000, 0)),
-             WithData(Header(Kind(8, 3)), Bytes(10, 0)), PcxStatus::UnsupportedColours},
+             WithData(Header(Kind(8, 3)), Bytes(10, 0)), PcxStatus::UnsupportedColors},
         Case{WithData(Header(wide), Bytes(150000, 0)), WithData(Header(wide), Bytes(10, 0)),
              PcxStatus::TooLarge}}) {
     ASSERT_GT(c.large.size(), 100000u);

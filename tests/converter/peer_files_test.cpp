@@ -192,8 +192,8 @@ TEST_P(PeerFiles, ConvertToThePlanesNetpbmDecodes) {
       ASSERT_EQ(convtest::AsmPixel(pic, x, y), expected[size_t(y * c.width + x)]) << x << "," << y;
 
   // With "k": the file's first 16 colours, blue, green, red, as 6-bit DAC values.
-  convtest::Run colours = RunMorvane(folder.path(), {input, "KLEUR.ASM", "Kleuren", "k"});
-  ASSERT_EQ(colours.code, 0);
+  convtest::Run colors = RunMorvane(folder.path(), {input, "KLEUR.ASM", "Kleuren", "k"});
+  ASSERT_EQ(colors.code, 0);
   AsmPicture map = ParseAsm(ReadText(folder / "KLEUR.ASM"), "Kleuren");
   ASSERT_TRUE(map.ok);
   ASSERT_EQ(map.colorMap.size(), 48u);

@@ -10,7 +10,7 @@ namespace {
 constexpr int kPanelX = (demo::kPanelLeft + demo::kPanelRight) / 2;
 constexpr int kPanelY = (demo::kPanelTop + demo::kPanelBottom) / 2;
 
-TEST(DemoUnderScript, ClicksRecolourThePanelAndAKeyEndsIt) {
+TEST(DemoUnderScript, ClicksRecolorThePanelAndAKeyEndsIt) {
   pc::Machine machine;
   pc::ScriptHost script;
   int checks = 0;
@@ -18,8 +18,8 @@ TEST(DemoUnderScript, ClicksRecolourThePanelAndAKeyEndsIt) {
     return [&, clicks](pc::Machine& m) {
       ++checks;
       EXPECT_TRUE(m.mouse.PointerVisible());
-      EXPECT_EQ(m.vga.PixelAt(demo::kPanelLeft, demo::kPanelTop), demo::PanelColour(clicks));
-      EXPECT_EQ(m.vga.PixelAt(demo::kPanelRight, demo::kPanelBottom), demo::PanelColour(clicks));
+      EXPECT_EQ(m.vga.PixelAt(demo::kPanelLeft, demo::kPanelTop), demo::PanelColor(clicks));
+      EXPECT_EQ(m.vga.PixelAt(demo::kPanelRight, demo::kPanelBottom), demo::PanelColor(clicks));
       EXPECT_EQ(m.vga.PixelAt(demo::kPanelLeft - 1, demo::kPanelTop), demo::kBackground);
       EXPECT_EQ(m.vga.PixelAt(demo::kPanelRight + 1, demo::kPanelBottom), demo::kBackground);
       for (int c = 0; c < 16; ++c) EXPECT_EQ(m.vga.PixelAt(c * 40 + 20, demo::kStripTop), c);
@@ -56,7 +56,7 @@ TEST(DemoUnderScript, WithoutInputItSitsUntilTheScriptEnds) {
   pc::RunOutcome outcome = pc::RunScripted(machine, script, demo::DemoProgram);
   EXPECT_TRUE(outcome.scriptFinished);
   EXPECT_FALSE(outcome.terminated);
-  EXPECT_EQ(machine.vga.PixelAt(kPanelX, kPanelY), demo::PanelColour(0));
+  EXPECT_EQ(machine.vga.PixelAt(kPanelX, kPanelY), demo::PanelColor(0));
 }
 
 }  // namespace

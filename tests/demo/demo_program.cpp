@@ -9,13 +9,13 @@ namespace {
 constexpr int kBytesPerRow = 80;
 constexpr std::string_view kTitle = "Demo: click to change the colour, any key to end";
 constexpr const char* kGoodbye = "Demo ended.\r\n$";
-constexpr uint8_t kTitleRow = 1, kTitleColumn = 16, kTitleColour = 15;
+constexpr uint8_t kTitleRow = 1, kTitleColumn = 16, kTitleColor = 15;
 
 // Fills the byte-aligned rectangle of bytes [left / 8, right / 8] with one colour
 // through Set/Reset, the way a period program clears an area.
-void FillBytes(pc::Vga& vga, int left, int top, int right, int bottom, uint8_t colour) {
+void FillBytes(pc::Vga& vga, int left, int top, int right, int bottom, uint8_t color) {
   vga.WriteSequencer(pc::vgareg::kMapMask, 0x0F);
-  vga.WriteGraphics(pc::vgareg::kSetReset, colour);
+  vga.WriteGraphics(pc::vgareg::kSetReset, color);
   vga.WriteGraphics(pc::vgareg::kEnableSetReset, 0x0F);
   for (int y = top; y <= bottom; ++y)
     for (int x = left / 8; x <= right / 8; ++x) vga.Write(uint16_t(y * kBytesPerRow + x), 0xFF);
@@ -23,9 +23,9 @@ void FillBytes(pc::Vga& vga, int left, int top, int right, int bottom, uint8_t c
   vga.WriteGraphics(pc::vgareg::kSetReset, 0x00);
 }
 
-void DrawPanel(pc::Machine& m, uint8_t colour) {
+void DrawPanel(pc::Machine& m, uint8_t color) {
   m.mouse.Hide();
-  FillBytes(m.vga, kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, colour);
+  FillBytes(m.vga, kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, color);
   m.mouse.Show();
 }
 
@@ -39,10 +39,10 @@ void DemoProgram(pc::Machine& m) {
     FillBytes(m.vga, c * 40, kStripTop, c * 40 + 39, kStripBottom, uint8_t(c));
   for (size_t i = 0; i < kTitle.size(); ++i) {
     m.video.SetCursor(0, kTitleRow, uint8_t(kTitleColumn + i));
-    m.video.WriteCharAttr(uint8_t(kTitle[i]), kTitleColour, 1);
+    m.video.WriteCharAttr(uint8_t(kTitle[i]), kTitleColor, 1);
   }
   int clicks = 0;
-  DrawPanel(m, PanelColour(clicks));
+  DrawPanel(m, PanelColor(clicks));
   m.mouse.Show();
   for (;;) {
     if (m.keyboard.KeyWaiting()) {
@@ -52,7 +52,7 @@ void DemoProgram(pc::Machine& m) {
       m.dos.StringOutput(kGoodbye);
       m.dos.Terminate(0);
     }
-    if (m.mouse.GetReleaseData(0).count > 0) DrawPanel(m, PanelColour(++clicks));
+    if (m.mouse.GetReleaseData(0).count > 0) DrawPanel(m, PanelColor(++clicks));
   }
 }
 

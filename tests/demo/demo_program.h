@@ -13,13 +13,13 @@ namespace demo {
 constexpr int kPanelLeft = 240, kPanelTop = 160, kPanelRight = 399, kPanelBottom = 319;
 constexpr uint8_t kBackground = 1;  // blue
 // The panel's colours in turn: all but the background's.
-constexpr uint8_t kPanelColours[15] = {14, 15, 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+constexpr uint8_t kPanelColors[15] = {14, 15, 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
 constexpr int kStripTop = 440;  // 16 colour boxes of 40 pixels along the bottom
 constexpr int kStripBottom = 479;
 
 // The colour the panel takes after `clicks` left clicks.
-constexpr uint8_t PanelColour(int clicks) {
-  return kPanelColours[clicks % 15];
+constexpr uint8_t PanelColor(int clicks) {
+  return kPanelColors[clicks % 15];
 }
 
 void DemoProgram(pc::Machine& machine);

@@ -123,7 +123,7 @@ inline std::vector<uint8_t> Body(int width, int height, const PixelFunction& pix
 }
 
 // Sixteen colours whose 8-bit values are not multiples of 4, so that the shift shows.
-inline std::vector<uint8_t> ColourMap(int entries) {
+inline std::vector<uint8_t> ColorMap(int entries) {
   std::vector<uint8_t> map;
   for (int i = 0; i < entries; ++i) {
     map.push_back(uint8_t(255 - i * 13));
@@ -169,11 +169,11 @@ class MachineTest : public ::testing::Test {
 
   // Colour index of a pixel of the picture in the buffers.
   uint8_t BufferPixel(int x, int y) {
-    uint8_t colour = 0;
+    uint8_t color = 0;
     for (int plane = 0; plane < 4; ++plane) {
-      if (Plane(plane)[y * 80 + x / 8] & (0x80 >> (x % 8))) colour |= uint8_t(1 << plane);
+      if (Plane(plane)[y * 80 + x / 8] & (0x80 >> (x % 8))) color |= uint8_t(1 << plane);
     }
-    return colour;
+    return color;
   }
 
   void FillBuffers(uint8_t value) {
@@ -188,14 +188,14 @@ class MachineTest : public ::testing::Test {
   }
 
   // The colour that colour index i shows: the DAC register its palette register selects.
-  pc::DacColor Colour(int i) {
+  pc::DacColor Color(int i) {
     return machine_->video.ReadDacRegister(machine_->video.ReadPaletteRegister(uint8_t(i)));
   }
 
-  std::array<pc::DacColor, 16> Colours() {
-    std::array<pc::DacColor, 16> colours;
-    for (int i = 0; i < 16; ++i) colours[size_t(i)] = Colour(i);
-    return colours;
+  std::array<pc::DacColor, 16> Colors() {
+    std::array<pc::DacColor, 16> colors;
+    for (int i = 0; i < 16; ++i) colors[size_t(i)] = Color(i);
+    return colors;
   }
 
   // The largest block DOS would give now: unchanged after a load means no block leaked.

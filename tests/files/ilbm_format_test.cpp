@@ -33,7 +33,7 @@ std::vector<uint8_t> Picture(BmhdFields fields, int bodyRows = -1) {
   int rows = bodyRows < 0 ? fields.height : bodyRows;
   return FormBuilder()
       .Chunk("BMHD", Bmhd(fields))
-      .Chunk("CMAP", ColourMap(16))
+      .Chunk("CMAP", ColorMap(16))
       .Chunk("BODY", Body(std::min<int>(fields.width, 640), rows, PatternPixel))
       .Bytes();
 }
@@ -45,14 +45,14 @@ TEST(IlbmLayout, PlaneRowsSkipTheMaskPlaneAndThePadding) {
                                   .Chunk("BMHD", Bmhd({33, 7, 4, 1, 0}))
                                   .Chunk("ANNO", {'o', 'd', 'd'})
                                   .Chunk("BODY", body)
-                                  .Chunk("CMAP", ColourMap(5))
+                                  .Chunk("CMAP", ColorMap(5))
                                   .Bytes();
   auto parsed = ParseIlbm(file, kPaintLimits);
   ASSERT_TRUE(parsed.ok());
   const IlbmLayout& layout = parsed.value();
   EXPECT_EQ(layout.header.size, (PictureSize{33, 7, 5}));
-  EXPECT_EQ(layout.ColourEntries(), 5u);
-  EXPECT_EQ(layout.colourMap[0], ColourMap(5)[0]);
+  EXPECT_EQ(layout.ColorEntries(), 5u);
+  EXPECT_EQ(layout.colorMap[0], ColorMap(5)[0]);
   for (uint32_t row = 0; row < 7; ++row) {
     for (int plane = 0; plane < 4; ++plane) {
       std::span<const uint8_t> bytes = layout.PlaneRow(row, plane);
@@ -63,7 +63,7 @@ TEST(IlbmLayout, PlaneRowsSkipTheMaskPlaneAndThePadding) {
   }
 }
 
-TEST(IlbmLayout, ColourMapIsWholeEntriesAndAtMostSixteen) {
+TEST(IlbmLayout, ColorMapIsWholeEntriesAndAtMostSixteen) {
   for (auto [mapBytes, entries] : {std::pair{0, 0}, {7, 2}, {48, 16}, {96, 16}}) {
     std::vector<uint8_t> map(size_t(mapBytes), 9);
     auto parsed = ParseIlbm(FormBuilder()
@@ -73,8 +73,8 @@ TEST(IlbmLayout, ColourMapIsWholeEntriesAndAtMostSixteen) {
                                 .Bytes(),
                             kPaintLimits);
     ASSERT_TRUE(parsed.ok()) << mapBytes;
-    EXPECT_EQ(parsed.value().ColourEntries(), size_t(entries)) << mapBytes;
-    EXPECT_EQ(parsed.value().colourMap.size(), size_t(entries) * 3) << mapBytes;
+    EXPECT_EQ(parsed.value().ColorEntries(), size_t(entries)) << mapBytes;
+    EXPECT_EQ(parsed.value().colorMap.size(), size_t(entries) * 3) << mapBytes;
   }
 }
 
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Only the chunk walk finds these.
         HeaderCase{"BodyTooShort", Picture({16, 4}, 3), std::nullopt, IlbmRefusal::NotIlbm},
         HeaderCase{"NoBody",
-                   FormBuilder().Chunk("BMHD", Bmhd({16, 2})).Chunk("CMAP", ColourMap(4)).Bytes(),
+                   FormBuilder().Chunk("BMHD", Bmhd({16, 2})).Chunk("CMAP", ColorMap(4)).Bytes(),
                    std::nullopt, IlbmRefusal::NotIlbm}),
     [](const auto& param) { return std::string(param.param.name); });
 

@@ -61,10 +61,10 @@ Ppm ReadPpm(const fs::path& path) {
   return ppm;
 }
 
-std::string Source(int width, int height, int colours) {
+std::string Source(int width, int height, int colors) {
   std::ostringstream command;
   command << "convert -seed 1 -size " << width << "x" << height << " plasma:fractal -colors "
-          << colours << " -depth 8 src.ppm";
+          << colors << " -depth 8 src.ppm";
   return command.str();
 }
 
@@ -85,7 +85,7 @@ void PrintTo(const PeerSize& c, std::ostream* os) {
 
 class PeerPictures : public PeerReaderTest, public ::testing::WithParamInterface<PeerSize> {};
 
-TEST_P(PeerPictures, LoadWithTheirPixelsAndColours) {
+TEST_P(PeerPictures, LoadWithTheirPixelsAndColors) {
   auto [width, height] = GetParam();
   ASSERT_EQ(Shell(folder(), Source(width, height, 16) +
                                 " && ppmtoilbm -fixplanes 4 -nocompress src.ppm > PEER.LBM"),
@@ -98,11 +98,11 @@ TEST_P(PeerPictures, LoadWithTheirPixelsAndColours) {
 
   ASSERT_TRUE(result.ok()) << int(result.error());
   EXPECT_EQ(size_, (PictureSize{uint16_t(width), uint16_t(height), uint16_t((width + 7) / 8)}));
-  std::array<pc::DacColor, 16> colours = Colours();
+  std::array<pc::DacColor, 16> colors = Colors();
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const uint8_t* rgb = source.At(x, y);
-      pc::DacColor shown = colours[BufferPixel(x, y)];
+      pc::DacColor shown = colors[BufferPixel(x, y)];
       ASSERT_EQ(shown,
                 (pc::DacColor{uint8_t(rgb[0] >> 2), uint8_t(rgb[1] >> 2), uint8_t(rgb[2] >> 2)}))
           << "pixel " << x << "," << y;
@@ -134,13 +134,13 @@ TEST_P(PeerRefusals, RefusedForTheirReason) {
   ASSERT_EQ(Shell(folder(), GetParam().command), 0);
   FillBuffers(0x5A);
   std::vector<uint8_t> buffers = BufferSnapshot();
-  std::array<pc::DacColor, 16> colours = Colours();
+  std::array<pc::DacColor, 16> colors = Colors();
 
   LoadResult result = Load("PEER.LBM");
 
   EXPECT_EQ(RefusalOf(result), GetParam().status);
   EXPECT_EQ(BufferSnapshot(), buffers);
-  EXPECT_EQ(Colours(), colours);
+  EXPECT_EQ(Colors(), colors);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -194,7 +194,7 @@ class PeerWriterTest : public DialogTest {
   }
 
   // Colours of our own, with colour 5 sent through another DAC register.
-  void SetColours(int seed) {
+  void SetColors(int seed) {
     for (int i = 0; i < 16; ++i) {
       machine().video.SetDacRegister(uint8_t(i), uint8_t((i * 4 + seed) & 63),
                                      uint8_t((i * 9 + seed) & 63), uint8_t((63 - i * 3) & 63));
@@ -210,19 +210,19 @@ class PeerWriterTest : public DialogTest {
   }
 };
 
-TEST_F(PeerWriterTest, SavedPictureDecodesToTheShownPixelsAndColours) {
+TEST_F(PeerWriterTest, SavedPictureDecodesToTheShownPixelsAndColors) {
   Paint();
-  SetColours(7);
+  SetColors(7);
   Save("OUT.LBM");
   ASSERT_EQ(fs::file_size(folder() / "OUT.LBM"), kSavedFileBytes);
   ASSERT_EQ(Shell(folder(), "ilbmtoppm OUT.LBM > out.ppm"), 0);
   Ppm decoded = ReadPpm(folder() / "out.ppm");
   ASSERT_EQ(decoded.width, 640);
   ASSERT_EQ(decoded.height, 480);
-  std::array<pc::DacColor, 16> colours = Colours();
+  std::array<pc::DacColor, 16> colors = Colors();
   for (int y = 0; y < 480; ++y) {
     for (int x = 0; x < 640; ++x) {
-      pc::DacColor c = colours[PatternPixel(x, y)];
+      pc::DacColor c = colors[PatternPixel(x, y)];
       const uint8_t* rgb = decoded.At(x, y);
       ASSERT_EQ(rgb[0], c.red * 4) << x << "," << y;
       ASSERT_EQ(rgb[1], c.green * 4) << x << "," << y;
@@ -231,25 +231,25 @@ TEST_F(PeerWriterTest, SavedPictureDecodesToTheShownPixelsAndColours) {
   }
 }
 
-TEST_F(PeerWriterTest, EverySaveHasTheSameHeaderButTheColourMap) {
+TEST_F(PeerWriterTest, EverySaveHasTheSameHeaderButTheColorMap) {
   Paint();
   std::vector<std::vector<uint8_t>> files;
   for (int seed : {3, 30}) {
-    SetColours(seed);
+    SetColors(seed);
     std::string name = "SAVE" + std::to_string(seed) + ".LBM";
     Save(name.c_str());
     files.push_back(ReadBytes(folder() / name));
     ASSERT_EQ(files.back().size(), kSavedFileBytes);
     for (int i = 0; i < 16; ++i) {
-      pc::DacColor c = Colour(i);
-      EXPECT_EQ(files.back()[size_t(kColourMapOffset + 3 * i)], c.red * 4);
-      EXPECT_EQ(files.back()[size_t(kColourMapOffset + 3 * i + 1)], c.green * 4);
-      EXPECT_EQ(files.back()[size_t(kColourMapOffset + 3 * i + 2)], c.blue * 4);
+      pc::DacColor c = Color(i);
+      EXPECT_EQ(files.back()[size_t(kColorMapOffset + 3 * i)], c.red * 4);
+      EXPECT_EQ(files.back()[size_t(kColorMapOffset + 3 * i + 1)], c.green * 4);
+      EXPECT_EQ(files.back()[size_t(kColorMapOffset + 3 * i + 2)], c.blue * 4);
     }
   }
   for (const auto& file : files) {
     for (int i = 0; i < kIlbmHeaderBytes; ++i) {
-      if (i >= kColourMapOffset && i < kColourMapOffset + 48) continue;
+      if (i >= kColorMapOffset && i < kColorMapOffset + 48) continue;
       ASSERT_EQ(file[size_t(i)], kIlbmHeaderTemplate[size_t(i)]) << "byte " << i;
     }
   }
@@ -257,17 +257,17 @@ TEST_F(PeerWriterTest, EverySaveHasTheSameHeaderButTheColourMap) {
 }
 
 // Our own reader takes back exactly what was written: planes and colours.
-TEST_F(PeerWriterTest, SaveThenLoadGivesThePlanesAndColoursBack) {
+TEST_F(PeerWriterTest, SaveThenLoadGivesThePlanesAndColorsBack) {
   Paint();
-  SetColours(11);
+  SetColors(11);
   std::vector<uint8_t> planes = BufferSnapshot();
-  std::array<pc::DacColor, 16> colours = Colours();
+  std::array<pc::DacColor, 16> colors = Colors();
   Save("BACK.LBM");
   FillBuffers(0);
   machine().video.SetMode(0x12);
   ASSERT_TRUE(Load("BACK.LBM").ok());
   EXPECT_EQ(BufferSnapshot(), planes);
-  EXPECT_EQ(Colours(), colours);
+  EXPECT_EQ(Colors(), colors);
 }
 
 }  // namespace

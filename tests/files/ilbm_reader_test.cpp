@@ -17,7 +17,7 @@ constexpr PictureSize kOldSize = {1, 2, 3};
 class ReaderTest : public MachineTest {
  protected:
   explicit ReaderTest(uint16_t rows = 480) : MachineTest(rows) {
-    defaults_ = Colours();  // mode 12h's own colours
+    defaults_ = Colors();  // mode 12h's own colours
     Scramble();
     FillBuffers(kOldBufferByte);
     size_ = kOldSize;
@@ -50,7 +50,7 @@ class ReaderTest : public MachineTest {
     }
   }
 
-  void ExpectColours(const std::vector<uint8_t>& map) {
+  void ExpectColors(const std::vector<uint8_t>& map) {
     int entries = int(map.size() / 3);
     for (int i = 0; i < 16; ++i) {
       pc::DacColor expected = defaults_[size_t(i)];
@@ -58,7 +58,7 @@ class ReaderTest : public MachineTest {
         expected = {uint8_t(map[3 * i] >> 2), uint8_t(map[3 * i + 1] >> 2),
                     uint8_t(map[3 * i + 2] >> 2)};
       }
-      EXPECT_EQ(Colour(i), expected) << "colour " << i;
+      EXPECT_EQ(Color(i), expected) << "colour " << i;
     }
   }
 
@@ -68,7 +68,7 @@ class ReaderTest : public MachineTest {
 struct GoodFile {
   const char* name;
   int width, height;
-  int colourEntries;  // -1: no CMAP chunk
+  int colorEntries;  // -1: no CMAP chunk
   uint8_t masking;
   enum Order { CmapFirst, CmapAfterBody } order;
   bool oddChunkBeforeBody;
@@ -80,17 +80,17 @@ void PrintTo(const GoodFile& c, std::ostream* os) {
 
 class GoodFiles : public ReaderTest, public ::testing::WithParamInterface<GoodFile> {};
 
-TEST_P(GoodFiles, LoadPictureAndColours) {
+TEST_P(GoodFiles, LoadPictureAndColors) {
   const GoodFile& c = GetParam();
   std::vector<uint8_t> map =
-      c.colourEntries >= 0 ? ColourMap(c.colourEntries) : std::vector<uint8_t>{};
+      c.colorEntries >= 0 ? ColorMap(c.colorEntries) : std::vector<uint8_t>{};
   std::vector<uint8_t> body = Body(c.width, c.height, PatternPixel, /*maskPlane=*/c.masking == 1);
   FormBuilder form;
   form.Chunk("BMHD", Bmhd({uint16_t(c.width), uint16_t(c.height), 4, c.masking, 0}));
-  if (c.colourEntries >= 0 && c.order == GoodFile::CmapFirst) form.Chunk("CMAP", map);
+  if (c.colorEntries >= 0 && c.order == GoodFile::CmapFirst) form.Chunk("CMAP", map);
   if (c.oddChunkBeforeBody) form.Chunk("ANNO", {'o', 'd', 'd', '!', '!'});
   form.Chunk("BODY", body);
-  if (c.colourEntries >= 0 && c.order == GoodFile::CmapAfterBody) form.Chunk("CMAP", map);
+  if (c.colorEntries >= 0 && c.order == GoodFile::CmapAfterBody) form.Chunk("CMAP", map);
   WriteBytes(folder() / "PIC.LBM", form.Bytes());
   uint16_t freeBefore = LargestFreeBlock();
 
@@ -98,7 +98,7 @@ TEST_P(GoodFiles, LoadPictureAndColours) {
 
   ASSERT_TRUE(result.ok()) << int(result.error());
   ExpectPicture(c.width, c.height);
-  ExpectColours(map);
+  ExpectColors(map);
   EXPECT_EQ(LargestFreeBlock(), freeBefore);
 }
 
@@ -120,8 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
 // What the paint program writes: BODY at offset 138, right after a 26-byte TEXT chunk.
 TEST_F(ReaderTest, LoadsTheSavedLayout) {
   IlbmHeader header = kIlbmHeaderTemplate;
-  std::vector<uint8_t> map = ColourMap(16);
-  std::copy(map.begin(), map.end(), header.begin() + kColourMapOffset);
+  std::vector<uint8_t> map = ColorMap(16);
+  std::copy(map.begin(), map.end(), header.begin() + kColorMapOffset);
   std::vector<uint8_t> file(header.begin(), header.end());
   std::vector<uint8_t> body = Body(640, 480, PatternPixel);
   file.insert(file.end(), body.begin(), body.end());
@@ -130,13 +130,13 @@ TEST_F(ReaderTest, LoadsTheSavedLayout) {
 
   ASSERT_TRUE(Load("saved.lbm").ok());
   ExpectPicture(640, 480);
-  ExpectColours(map);
+  ExpectColors(map);
 }
 
-TEST_F(ReaderTest, EmptyPictureStillSetsColoursAndSize) {
+TEST_F(ReaderTest, EmptyPictureStillSetsColorsAndSize) {
   for (auto [width, height] : {std::pair{0, 0}, std::pair{0, 5}, std::pair{12, 0}}) {
     Scramble();
-    std::vector<uint8_t> map = ColourMap(16);
+    std::vector<uint8_t> map = ColorMap(16);
     WriteBytes(folder() / "EMPTY.LBM", FormBuilder()
                                            .Chunk("BMHD", Bmhd({uint16_t(width), uint16_t(height)}))
                                            .Chunk("CMAP", map)
@@ -144,18 +144,18 @@ TEST_F(ReaderTest, EmptyPictureStillSetsColoursAndSize) {
                                            .Bytes());
     ASSERT_TRUE(Load("EMPTY.LBM").ok()) << width << "x" << height;
     ExpectPicture(width, height);
-    ExpectColours(map);
+    ExpectColors(map);
   }
 }
 
 // A picture without pixels needs no BODY at all.
 TEST_F(ReaderTest, EmptyPictureWithoutBody) {
-  std::vector<uint8_t> map = ColourMap(16);
+  std::vector<uint8_t> map = ColorMap(16);
   WriteBytes(folder() / "NOBODY.LBM",
              FormBuilder().Chunk("BMHD", Bmhd({0, 12})).Chunk("CMAP", map).Bytes());
   ASSERT_TRUE(Load("NOBODY.LBM").ok());
   ExpectPicture(0, 12);
-  ExpectColours(map);
+  ExpectColors(map);
 }
 
 TEST_F(ReaderTest, ClearFirstWhitensWhatThePictureDoesNotCover) {
@@ -188,7 +188,7 @@ std::vector<uint8_t> Picture(BmhdFields fields, int bodyRows = -1) {
   int width = std::min<int>(fields.width, 640);
   return FormBuilder()
       .Chunk("BMHD", Bmhd(fields))
-      .Chunk("CMAP", ColourMap(16))
+      .Chunk("CMAP", ColorMap(16))
       .Chunk("BODY", Body(width, rows, PatternPixel))
       .Bytes();
 }
@@ -214,7 +214,7 @@ const std::vector<BadFile>& BadFileCases() {
       {"FirstChunkNotBmhd", LoadStatus::NotIlbm,
        [] {
          return FormBuilder()
-             .Chunk("CMAP", ColourMap(16))
+             .Chunk("CMAP", ColorMap(16))
              .Chunk("BMHD", Bmhd({8, 1}))
              .Chunk("BODY", Body(8, 1, PatternPixel))
              .Bytes();
@@ -247,7 +247,7 @@ const std::vector<BadFile>& BadFileCases() {
        }},
       {"NoBody", LoadStatus::NotIlbm,
        [] {
-         return FormBuilder().Chunk("BMHD", Bmhd({16, 2})).Chunk("CMAP", ColourMap(16)).Bytes();
+         return FormBuilder().Chunk("BMHD", Bmhd({16, 2})).Chunk("CMAP", ColorMap(16)).Bytes();
        }},
       {"BodyTooShort", LoadStatus::NotIlbm,
        [] {
@@ -298,14 +298,14 @@ TEST_P(BadFiles, RefusedWithNothingChanged) {
   const BadFile& c = GetParam();
   if (c.bytes) WriteBytes(folder() / "BAD.LBM", c.bytes());
   std::vector<uint8_t> buffers = BufferSnapshot();
-  std::array<pc::DacColor, 16> colours = Colours();
+  std::array<pc::DacColor, 16> colors = Colors();
   uint16_t freeBefore = LargestFreeBlock();
 
   for (ClearFirst clear : {ClearFirst{}, ClearFirst{true, 0xFF}}) {
     LoadResult result = Load("BAD.LBM", clear);
     EXPECT_EQ(RefusalOf(result), c.status);
     EXPECT_EQ(BufferSnapshot(), buffers);
-    EXPECT_EQ(Colours(), colours);
+    EXPECT_EQ(Colors(), colors);
     EXPECT_EQ(size_, kOldSize);
     EXPECT_EQ(LargestFreeBlock(), freeBefore);
   }

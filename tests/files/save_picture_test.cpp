@@ -42,7 +42,7 @@ class SaveTest : public DialogTest {
     std::vector<uint8_t> bytes = ReadBytes(path);
     ASSERT_EQ(bytes.size(), kSavedFileBytes);
     EXPECT_TRUE(
-        std::equal(bytes.begin(), bytes.begin() + kColourMapOffset, kIlbmHeaderTemplate.begin()));
+        std::equal(bytes.begin(), bytes.begin() + kColorMapOffset, kIlbmHeaderTemplate.begin()));
     EXPECT_EQ(bytes[kIlbmHeaderBytes + 80], Plane(1)[0]);  // row 0 of plane 1
     EXPECT_EQ(bytes.back(), Plane(3)[38399]);
   }

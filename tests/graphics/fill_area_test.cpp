@@ -19,7 +19,7 @@ class FillAreaTest : public ScreenTest {
   }
 };
 
-TEST_F(FillAreaTest, OnePixelRegionColoursThatPixelOnly) {
+TEST_F(FillAreaTest, OnePixelRegionColorsThatPixelOnly) {
   SetFillLimits(g, 0, 0, 636, 479);
   Line(100, 100, 100, 100, 3);
   Line(0, 200, 0, 200, 3);

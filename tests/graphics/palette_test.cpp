@@ -57,7 +57,7 @@ TEST_F(PaletteTest, ReadColorMapGivesBlueGreenRedUnscaled) {
   EXPECT_EQ(map[48], 0xEE);
 }
 
-TEST_F(PaletteTest, ColourIsReadFromTheDacRegisterItsPaletteRegisterNames) {
+TEST_F(PaletteTest, ColorIsReadFromTheDacRegisterItsPaletteRegisterNames) {
   machine().video.SetDacRegister(40, 10, 20, 30);
   machine().video.SetDacRegister(3, 1, 2, 3);  // colour 3 no longer shows DAC 3
   machine().video.SetPaletteRegister(3, 40);

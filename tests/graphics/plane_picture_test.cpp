@@ -34,7 +34,7 @@ TEST_F(PlanePictureTest, CopiesEachPlaneIntoItsRectangleOnly) {
   EXPECT_EQ(wrong, 0);
 }
 
-TEST_F(PlanePictureTest, PlaneDataGivesTheColours) {
+TEST_F(PlanePictureTest, PlaneDataGivesTheColors) {
   struct Case {
     uint8_t b, g, r, i, color;
   };

@@ -89,7 +89,7 @@ TEST_F(TextTest, DrawTextPlacesCharactersAndBreaks) {
   }
 }
 
-TEST_F(TextTest, TextIsXoredInColourSeven) {
+TEST_F(TextTest, TextIsXoredInColorSeven) {
   struct Case {
     uint8_t background, shown;
   };

@@ -53,7 +53,7 @@ class Editor : public PalvoroScenario {
   }
 };
 
-TEST_F(Editor, PickedColoursShowInTheIconsExceptGreyWhichShowsBlack) {
+TEST_F(Editor, PickedColorsShowInTheIconsExceptGreyWhichShowsBlack) {
   struct Case {
     int color;
     uint8_t shown;
@@ -78,7 +78,7 @@ TEST_F(Editor, PickedColoursShowInTheIconsExceptGreyWhichShowsBlack) {
   }
 }
 
-TEST_F(Editor, TheCurrentColourRedrawsNothing) {
+TEST_F(Editor, TheCurrentColorRedrawsNothing) {
   uint8_t afterSame = 0, afterOther = 0;
   script.Check([](pc::Machine& m) { Plot(m, 20, 380, 20, 380, 9); });  // mark an icon pixel
   ClickPalette(0);                                                     // already current
@@ -91,12 +91,12 @@ TEST_F(Editor, TheCurrentColourRedrawsNothing) {
 }
 
 TEST_F(Editor, OnlyAnotherToolTakesACheckpointAndToolButtonsActOnPress) {
-  uint8_t afterColours = 0, afterSameTool = 0, whileHeld = 0;
+  uint8_t afterColors = 0, afterSameTool = 0, whileHeld = 0;
   bool boxSunkenWhileHeld = false, lineRaisedWhileHeld = false;
   script.Check([](pc::Machine& m) { Plot(m, 100, 100, 300, 100, 4); });
   ClickPalette(0);  // the current colour
   ClickPalette(5);  // a new colour: no checkpoint either
-  script.Check([&](pc::Machine& m) { afterColours = PicturePixel(m, 200 - 56, 100); });
+  script.Check([&](pc::Machine& m) { afterColors = PicturePixel(m, 200 - 56, 100); });
   ClickTool(ToolId::Line);  // the selected tool
   script.Check([&](pc::Machine& m) { afterSameTool = PicturePixel(m, 200 - 56, 100); });
   const auto box = kToolSpots[int(ToolId::Box)];
@@ -111,7 +111,7 @@ TEST_F(Editor, OnlyAnotherToolTakesACheckpointAndToolButtonsActOnPress) {
       .Release()
       .Wait(100);
   Run();
-  EXPECT_EQ(afterColours, 15);
+  EXPECT_EQ(afterColors, 15);
   EXPECT_EQ(afterSameTool, 15);
   EXPECT_EQ(whileHeld, 4);
   EXPECT_TRUE(boxSunkenWhileHeld);
@@ -131,7 +131,7 @@ TEST_F(Editor, KeysAreDiscarded) {
   EXPECT_TRUE(unchanged);  // Escape does nothing here either
 }
 
-TEST_F(Editor, AVisitToTheMenuResetsColourAndToolButKeepsThePicture) {
+TEST_F(Editor, AVisitToTheMenuResetsColorAndToolButKeepsThePicture) {
   bool reset = false, kept = false;
   script.Check([](pc::Machine& m) { Plot(m, 300, 50, 300, 150, 12); });
   ClickPalette(12);

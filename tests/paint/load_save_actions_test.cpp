@@ -180,9 +180,9 @@ std::vector<uint8_t> Band(pc::Machine& m) {
 
 class SaveAndLoadAgain : public PalvoroScenario {};
 
-TEST_F(SaveAndLoadAgain, APictureComesBackWithItsColours) {
+TEST_F(SaveAndLoadAgain, APictureComesBackWithItsColors) {
   std::vector<uint8_t> drawn;
-  pc::DacColor colour{};
+  pc::DacColor color{};
   // First run: draw (straight into video memory, as a tool would), give colour 4 a new
   // shade, save as KUNST.LBM, stop.
   script.Click(kDrawButton.x, kDrawButton.y).Wait(300).Check([&](pc::Machine& m) {
@@ -192,7 +192,7 @@ TEST_F(SaveAndLoadAgain, APictureComesBackWithItsColours) {
           m.vga.SetPlaneByte(plane, uint32_t(y * 80 + b), uint8_t(y * 3 + b * 17 + plane * 5));
     m.video.SetDacRegister(m.video.ReadPaletteRegister(4), 50, 10, 33);
     drawn = Band(m);
-    colour = m.video.ReadDacRegister(m.video.ReadPaletteRegister(4));
+    color = m.video.ReadDacRegister(m.video.ReadPaletteRegister(4));
   });
   script.Click(kMenuButton.x, kMenuButton.y).Wait(300).Click(kSaveButton.x, kSaveButton.y);
   script.Wait(300).Type("KUNST.LBM").Enter().Wait(500);
@@ -214,7 +214,7 @@ TEST_F(SaveAndLoadAgain, APictureComesBackWithItsColours) {
   EXPECT_TRUE(second.outcome.scriptFinished);
   ASSERT_FALSE(drawn.empty());
   EXPECT_EQ(shown, drawn);
-  EXPECT_EQ(loaded, colour);
+  EXPECT_EQ(loaded, color);
 }
 
 }  // namespace

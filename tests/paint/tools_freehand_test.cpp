@@ -115,7 +115,7 @@ TEST_F(Freehand, ThePointerIsConfinedWhileDrawing) {
 
 // A palette button between strokes changes the next stroke's colour; the pen stays the
 // current tool. Another tool's button ends it.
-TEST_F(Freehand, AColourChangeBetweenStrokesKeepsThePen) {
+TEST_F(Freehand, AColorChangeBetweenStrokesKeepsThePen) {
   AreaImage after;
   Drag({{100, 100}, {200, 100}});
   ChooseColor(3);

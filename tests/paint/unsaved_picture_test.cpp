@@ -217,7 +217,7 @@ class RescueCopy : public PalvoroScenario {
 
 // The copy holds what the editor shows, not only the last checkpoint: a box drawn in
 // red and a line in blue after scrolling, never stored by a change of tool.
-TEST_F(RescueCopy, HoldsThePictureAsShownInItsColours) {
+TEST_F(RescueCopy, HoldsThePictureAsShownInItsColors) {
   Draw(script);
   Choose(script, ToolId::FilledBox);
   script.Click(PaletteButton(4).x, PaletteButton(4).y).Wait(200);
@@ -232,9 +232,9 @@ TEST_F(RescueCopy, HoldsThePictureAsShownInItsColours) {
   const std::vector<uint8_t> file = FileBytes(DriveC() / "REDDING1.LBM");
   ASSERT_EQ(file.size(), files::kSavedFileBytes);
   // Header as every save writes it, with the run's colours.
-  EXPECT_TRUE(std::equal(file.begin(), file.begin() + files::kColourMapOffset,
+  EXPECT_TRUE(std::equal(file.begin(), file.begin() + files::kColorMapOffset,
                          files::kIlbmHeaderTemplate.begin()));
-  EXPECT_EQ(file[files::kColourMapOffset + 3 * 4], 0xA8);  // colour 4: red 2Ah, in the top bits
+  EXPECT_EQ(file[files::kColorMapOffset + 3 * 4], 0xA8);  // colour 4: red 2Ah, in the top bits
   // Screen x maps to picture x - 56 at view column 0, x - 48 after one step right.
   EXPECT_EQ(FilePixel(file, 100 - 56, 100), 4);
   EXPECT_EQ(FilePixel(file, 200 - 56, 150), 4);

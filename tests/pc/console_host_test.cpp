@@ -59,7 +59,7 @@ TEST(ConsoleHost, RowsDownToTheCursorAfterAFinalNewLine) {
   }
 }
 
-TEST(ConsoleHost, ColoursFromTheAttributes) {
+TEST(ConsoleHost, ColorsFromTheAttributes) {
   pc::Machine machine;
   machine.video.SetMode(0x03);
   Put(machine, 0, 0, "AB", 0x1F);  // bright white on blue

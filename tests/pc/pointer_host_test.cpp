@@ -21,7 +21,7 @@ uint32_t At(const pc::ScreenImage& image, int x, int y) {
   return image.pixels[size_t(y) * size_t(image.width) + size_t(x)];
 }
 
-TEST(Pointer, TipAtThePositionInColours15And0OfThePalette) {
+TEST(Pointer, TipAtThePositionInColors15And0OfThePalette) {
   pc::Machine machine;
   machine.video.SetMode(0x12);
   // Colour 15 and colour 0 recoloured through the DAC, as a loaded picture does.

@@ -64,7 +64,7 @@ TEST_F(ScreenImageTest, Mode12hGoesThroughAttributeRegistersAndDac) {
 
 // Every pixel of a varied screen against the plain per-pixel path: plane bits to colour,
 // colour to attribute register, register to DAC, 6 bits to 8.
-TEST_F(ScreenImageTest, Mode12hEveryPixelMatchesItsColourIndex) {
+TEST_F(ScreenImageTest, Mode12hEveryPixelMatchesItsColorIndex) {
   machine.video.SetMode(0x12);
   uint32_t seed = 7;
   for (uint32_t offset = 0; offset < 80 * 480; ++offset)
@@ -81,7 +81,7 @@ TEST_F(ScreenImageTest, Mode12hEveryPixelMatchesItsColourIndex) {
     }
 }
 
-TEST_F(ScreenImageTest, TextModeUsesFontAndAttributeColours) {
+TEST_F(ScreenImageTest, TextModeUsesFontAndAttributeColors) {
   machine.video.SetMode(0x03);
   machine.video.SetCursor(0, 1, 2);
   machine.video.WriteCharAttr(0xDB, 0x1E, 1);  // full block, yellow on blue

@@ -125,7 +125,7 @@ TEST_F(VgaTest, ReadMode0ReturnsTheSelectedPlaneAndLoadsAllLatches) {
 // Eight pixels of colours 0..7, left to right, for the colour compare cases.
 constexpr Planes kColors0To7 = {0x55, 0x33, 0x0F, 0x00};
 
-TEST_F(VgaTest, ReadMode1ComparesColoursInTheCaredPlanes) {
+TEST_F(VgaTest, ReadMode1ComparesColorsInTheCaredPlanes) {
   const struct {
     uint8_t compare, dontCare, expected;
   } cases[] = {
@@ -155,7 +155,7 @@ TEST_F(VgaTest, WriteMode1CopiesLatchesIgnoringValueFunctionAndBitMask) {
   EXPECT_EQ(WriteThroughLatches(kLatches, 0x00), (Planes{0x0F, 0x33, 0x5A, 0x5A}));
 }
 
-TEST_F(VgaTest, WriteMode2SpreadsTheColourUnderTheBitMask) {
+TEST_F(VgaTest, WriteMode2SpreadsTheColorUnderTheBitMask) {
   vga.WriteGraphics(vgareg::kMode, 0x02);
   vga.WriteGraphics(vgareg::kBitMask, 0x81);
   // Colour 0Ah into pixels 0 and 7; the others keep the latched colours 0..7.

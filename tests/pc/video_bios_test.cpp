@@ -36,7 +36,7 @@ class VideoBiosTest : public ::testing::Test {
   Vga& vga = machine.vga;
 };
 
-TEST_F(VideoBiosTest, Mode12hClearsMemoryResetsRegistersAndLoadsDefaultColours) {
+TEST_F(VideoBiosTest, Mode12hClearsMemoryResetsRegistersAndLoadsDefaultColors) {
   FillScreen(9);
   vga.WriteGraphics(vgareg::kBitMask, 0x01);
   vga.WriteSequencer(vgareg::kMapMask, 0x02);
@@ -67,7 +67,7 @@ TEST_F(VideoBiosTest, Mode12hClearsMemoryResetsRegistersAndLoadsDefaultColours) 
   }
 }
 
-TEST_F(VideoBiosTest, Mode13hLoadsTheIdentityPaletteAndThe256ColourDefaults) {
+TEST_F(VideoBiosTest, Mode13hLoadsTheIdentityPaletteAndThe256ColorDefaults) {
   bios.SetMode(0x13);
   EXPECT_EQ(vga.Display(), DisplayKind::Chained320x200);
   EXPECT_EQ(vga.Sequencer(vgareg::kMemoryMode) & 0x08, 0x08);
@@ -158,7 +158,7 @@ TEST_F(VideoBiosTest, WriteCharAttrXorLeavesBackgroundAndTwiceRestores) {
   EXPECT_TRUE(vga.RegistersInDefaultState());
 }
 
-TEST_F(VideoBiosTest, WriteCharAttrInMode13hUsesTheWholeByteAsColour) {
+TEST_F(VideoBiosTest, WriteCharAttrInMode13hUsesTheWholeByteAsColor) {
   bios.SetMode(0x13);
   bios.SetCursor(0, 1, 2);
   bios.WriteCharAttr(0xDB, 0xB4, 1);  // full block: every pixel of the 8 x 8 cell
@@ -191,7 +191,7 @@ TEST_F(VideoBiosTest, TeletypeInTextModeHandlesControlsWrapsAndScrolls) {
   EXPECT_EQ(bios.GetCursor(0), (CursorPosition{24, 0}));
 }
 
-TEST_F(VideoBiosTest, TeletypeInMode12hDrawsInColourAndScrollsAtRow30) {
+TEST_F(VideoBiosTest, TeletypeInMode12hDrawsInColorAndScrollsAtRow30) {
   bios.SetMode(0x12);
   bios.Teletype(0xDB, 12);  // full block in colour 12
   EXPECT_EQ(vga.PixelAt(0, 0), 12);
