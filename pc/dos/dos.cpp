@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <vector>
 
 #include "pc/core/exits.h"
 #include "pc/dos/dos_impl.h"
@@ -118,7 +119,11 @@ const uint8_t* Dos::CommandTail() const {
 // the test harness.
 void Dos::Terminate(uint8_t returnCode) {
   impl_->Charge(cost::kDosCall);
+  std::vector<char> closed;
+  for (const std::shared_ptr<OpenFile>& file : impl_->handles)
+    if (file && file->kind == OpenFile::Kind::Disk) closed.push_back(file->drive);
   impl_->CloseAll();
+  for (char drive : closed) impl_->machine.host().FileClosed(impl_->machine, drive);
   throw ProgramTerminated{returnCode};
 }
 

@@ -142,7 +142,10 @@ DosResult<uint16_t> Dos::Close(uint16_t handle) {
   impl_->Flush(*file);
   uint16_t error = file->flushError;
   file->flushError = doserr::kNone;
+  const bool disk = file->kind == OpenFile::Kind::Disk;
+  const char drive = file->drive;
   impl_->handles[handle].reset();
+  if (disk) impl_->machine.host().FileClosed(impl_->machine, drive);
   return {error, 0};
 }
 

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "pc/core/costs.h"
 #include "pc/core/exits.h"
@@ -182,6 +185,47 @@ TEST_F(DosProcess, ConsoleOutputThroughTheTeletypeAndToTheHost) {
   machine->video.SetMode(0x12);  // in graphics modes nothing goes to the terminal
   dos().StringOutput("graphics$");
   EXPECT_EQ(host.text.find("graphics"), std::string::npos);
+  machine->SetHost(nullptr);
+}
+
+// A host that keeps a drive elsewhere (the browser's storage) saves it when DOS closes a
+// file; by then everything written must be in the host file.
+class ClosingHost final : public Host {
+ public:
+  explicit ClosingHost(std::function<std::string(char)> contents) : contents_(contents) {}
+  void Sync(Machine&) override {}
+  void FileClosed(Machine&, char drive) override {
+    closed += drive;
+    seen.push_back(contents_(drive));
+  }
+  std::string closed;
+  std::vector<std::string> seen;
+
+ private:
+  std::function<std::string(char)> contents_;
+};
+
+TEST_F(DosProcess, ClosingADiskFileTellsTheHostAfterTheDataIsOnTheHost) {
+  fs::create_directories(root / "d");
+  Boot({MountOf('C', cFolder), MountOf('D', root / "d")});
+  ClosingHost host([&](char drive) {
+    return ReadHostFile((drive == 'C' ? cFolder : root / "d") / (drive == 'C' ? "A.TXT" : "B.TXT"));
+  });
+  machine->SetHost(&host);
+  const uint8_t text[] = {'a', 'b', 'c'};
+  auto a = dos().Create("C:\\A.TXT", 0);
+  auto b = dos().Create("D:\\B.TXT", 0);
+  ASSERT_TRUE(a.ok() && b.ok());
+  EXPECT_EQ(dos().Write(a.value, text, 3).value, 3);
+  EXPECT_EQ(dos().Write(b.value, text, 2).value, 2);
+
+  EXPECT_TRUE(dos().Close(a.value).ok());
+  EXPECT_EQ(dos().Close(a.value).error, doserr::kInvalidHandle);  // closed already: no call
+  EXPECT_TRUE(dos().Close(1).ok());                               // the console is no file
+  EXPECT_EQ(host.closed, "C");
+  EXPECT_THROW(dos().Terminate(0), ProgramTerminated);  // closes B.TXT on the way out
+  EXPECT_EQ(host.closed, "CD");
+  EXPECT_EQ(host.seen, (std::vector<std::string>{"abc", "ab"}));
   machine->SetHost(nullptr);
 }
 
