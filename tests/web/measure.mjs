@@ -1,0 +1,135 @@
+// Measures the browser build in headless Chromium (figures for a report, not a test):
+// - when palvoro's title menu is on the canvas, in milliseconds after the page started
+//   loading (performance.now() at the first animation frame whose canvas matches the
+//   golden title menu, the pointer aside), for a first load and for later ones;
+// - the processor time of Chromium's renderer processes while the page sits idle on
+//   the title menu and in the editor, as a share of one core.
+//
+// node measure.mjs SITE_URL GOLDEN_PNG [RUNS] [IDLE_SECONDS]
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import puppeteer from "puppeteer-core";
+
+const [siteUrl, goldenPng, runsArg, idleArg] = process.argv.slice(2);
+if (!siteUrl || !goldenPng) {
+  console.error("usage: node measure.mjs SITE_URL GOLDEN_PNG [RUNS] [IDLE_SECONDS]");
+  process.exit(2);
+}
+const runs = Number(runsArg || 5);
+const idleSeconds = Number(idleArg || 30);
+const golden = fs.readFileSync(goldenPng).toString("base64");
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Watches every animation frame from the start of the document on.
+const watcher = `(() => {
+  const bytes = Uint8Array.from(atob("${golden}"), (c) => c.charCodeAt(0));
+  let golden = null;
+  createImageBitmap(new Blob([bytes], {type: "image/png"})).then((bitmap) => {
+    const canvas = new OffscreenCanvas(640, 480);
+    const context = canvas.getContext("2d");
+    context.drawImage(bitmap, 0, 0);
+    golden = context.getImageData(0, 0, 640, 480).data;
+  });
+  function check() {
+    const screen = document.getElementById("screen");
+    if (golden && screen && screen.width == 640 && screen.height == 480) {
+      const now = screen.getContext("2d").getImageData(0, 0, 640, 480).data;
+      let left = 640, right = -1, top = 480, bottom = -1;
+      for (let i = 0; i < now.length; i += 4) {
+        if (now[i] != golden[i] || now[i + 1] != golden[i + 1] || now[i + 2] != golden[i + 2]) {
+          const x = (i / 4) % 640, y = Math.floor(i / 4 / 640);
+          left = Math.min(left, x), right = Math.max(right, x);
+          top = Math.min(top, y), bottom = Math.max(bottom, y);
+        }
+      }
+      if (right < 0 || (right - left < 11 && bottom - top < 17)) {
+        window.titleShownAt = performance.now();
+        return;
+      }
+    }
+    requestAnimationFrame(check);
+  }
+  requestAnimationFrame(check);
+})();`;
+
+function cpuSeconds(pid) {
+  try {
+    const fields = fs.readFileSync(`/proc/${pid}/stat`, "utf8").split(") ")[1].split(" ");
+    return (Number(fields[11]) + Number(fields[12])) / 100;  // utime + stime, in ticks of 10 ms
+  } catch {
+    return 0;
+  }
+}
+
+// Chromium's processes under the browser process, by their --type.
+function processes(browserPid) {
+  const all = [];
+  for (const entry of fs.readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const cmdline = fs.readFileSync(`/proc/${entry}/cmdline`, "utf8").split("\0");
+      const type = (cmdline.find((arg) => arg.startsWith("--type=")) || "--type=browser").slice(7);
+      if (cmdline[0].includes("chrom")) all.push({pid: Number(entry), type});
+    } catch {
+      // gone meanwhile
+    }
+  }
+  return all.filter((p) => p.pid == browserPid || p.type != "browser");
+}
+
+async function idleShare(browser, what) {
+  const pids = processes(browser.process().pid);
+  const before = pids.map((p) => cpuSeconds(p.pid));
+  const start = process.hrtime.bigint();
+  await sleep(idleSeconds * 1000);
+  const wall = Number(process.hrtime.bigint() - start) / 1e9;
+  const byType = {};
+  pids.forEach((p, i) => {
+    byType[p.type] = (byType[p.type] || 0) + (cpuSeconds(p.pid) - before[i]);
+  });
+  const shares = Object.entries(byType).map(([type, cpu]) => type + " " + (100 * cpu / wall).toFixed(2) + " %");
+  console.log(`idle ${what} over ${wall.toFixed(0)} s: ${shares.join(", ")} of one core`);
+}
+
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), "palvoro-measure-"));
+const browser = await puppeteer.launch({
+  executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+  headless: true,
+  userDataDir: profile,
+  args: ["--no-sandbox", "--disable-gpu"],
+});
+const page = await browser.newPage();
+await page.setViewport({width: 800, height: 600});
+await page.evaluateOnNewDocument(watcher);
+
+const times = [];
+for (let run = 0; run < runs; run++) {
+  await page.goto(siteUrl + "?bare");
+  await page.waitForFunction(() => window.titleShownAt !== undefined, {timeout: 30000, polling: 50});
+  times.push(await page.evaluate(() => window.titleShownAt));
+}
+const later = times.slice(1).sort((a, b) => a - b);
+console.log(`title menu on screen after: first load ${times[0].toFixed(0)} ms; later loads ` +
+            `median ${later.length ? later[Math.floor(later.length / 2)].toFixed(0) : "-"} ms ` +
+            `(${times.map((t) => t.toFixed(0)).join(", ")})`);
+const sizes = ["palvoro.js", "palvoro.wasm", "morvane.js", "morvane.wasm"].map(async (name) => {
+  const response = await fetch(siteUrl + name);
+  return [name, (await response.arrayBuffer()).byteLength];
+});
+const sized = await Promise.all(sizes);
+console.log("sizes: " + sized.map(([n, b]) => n + " " + b).join(", ") + "; total " +
+            sized.reduce((sum, [, b]) => sum + b, 0) + " bytes");
+
+await sleep(2000);
+await idleShare(browser, "on the title menu");
+// The editor: press draw and let go.
+await page.mouse.move(145, 300);
+await page.mouse.down();
+await sleep(150);
+await page.mouse.up();
+await sleep(2000);
+await idleShare(browser, "in the editor");
+
+await browser.close();
+fs.rmSync(profile, {recursive: true, force: true});
