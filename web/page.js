@@ -80,6 +80,15 @@
     });
   }
 
+  // Leaving (closing, reloading) while the picture has unsaved changes asks first, as
+  // closing palvoro's window does.
+  window.addEventListener("beforeunload", function (e) {
+    if (palvoro && palvoro.unsavedWork) {
+      e.preventDefault();
+      e.returnValue = "";
+    }
+  });
+
   // --- drive C: ------------------------------------------------------------------------
 
   const isPicture = function (name) { return /\.lbm$/i.test(name); };

@@ -152,6 +152,10 @@ EM_JS(void, pv_download_png, (const void* pixels, int width, int height, const c
   }, "image/png");
 });
 
+EM_JS(void, pv_set_unsaved_work, (int unsaved), {
+  Module.unsavedWork = unsaved != 0;
+});
+
 EM_JS(void, pv_program_ended, (int code), {
   if (Module.onProgramEnded) Module.onProgramEnded(code);
 });
@@ -210,6 +214,10 @@ void Tone(int hertz, int milliseconds) {
 
 void DownloadPng(const uint32_t* pixels, int width, int height, const std::string& fileName) {
   pv_download_png(pixels, width, height, fileName.c_str());
+}
+
+void SetUnsavedWork(bool unsaved) {
+  pv_set_unsaved_work(unsaved ? 1 : 0);
 }
 
 void ProgramEnded(int code) {

@@ -53,6 +53,10 @@ void Tone(int hertz, int milliseconds);
 // Offers an RGBA picture to the user as a PNG download named `fileName`.
 void DownloadPng(const uint32_t* pixels, int width, int height, const std::string& fileName);
 
+// Tells the page whether leaving it now would lose the program's work, so that it asks
+// before it goes.
+void SetUnsavedWork(bool unsaved);
+
 // Tells the page that the program ended with `code` / started again.
 void ProgramEnded(int code);
 void ProgramStarted();

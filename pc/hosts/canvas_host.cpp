@@ -92,6 +92,14 @@ struct CanvasHost::Impl {
   // A file on C: was closed: the drive is saved at the next poll, once the program has
   // finished what it does after the close (the picture writer renames its temporary).
   bool saveDue = false;
+  // What the page was last told about unsaved work.
+  bool unsavedShown = false;
+
+  void TellUnsavedWork(bool unsaved) {
+    if (unsaved == unsavedShown) return;
+    unsavedShown = unsaved;
+    canvas::SetUnsavedWork(unsaved);
+  }
 
   void SaveIfDue() {
     if (!saveDue) return;
@@ -231,6 +239,7 @@ void CanvasHost::Sync(Machine& machine) {
     d.lastActivity = now;
   }
   d.SaveIfDue();
+  d.TellUnsavedWork(machine.exitGuard.unsavedWork && machine.exitGuard.unsavedWork());
   d.MaybePresent(machine, now, false);
   d.Pace(machine, now);
 }
@@ -246,13 +255,16 @@ void CanvasHost::FileClosed(Machine&, char drive) {
 void CanvasHost::Restart() {
   const std::string name = impl_->programName;
   const int screenshots = impl_->screenshots;
+  const bool unsavedShown = impl_->unsavedShown;
   impl_ = std::make_unique<Impl>();
   impl_->programName = name;
   impl_->screenshots = screenshots;
+  impl_->unsavedShown = unsavedShown;
 }
 
 void CanvasHost::ShowFinalScreen(Machine& machine) {
   impl_->SaveIfDue();
+  impl_->TellUnsavedWork(false);
   impl_->redraw = true;
   impl_->MaybePresent(machine, canvas::Now(), true);
 }

@@ -3,7 +3,8 @@
 // something changed and at most 60 times a second (the page scales it by whole
 // multiples); browser pointer and keys handed to the mouse driver and the keyboard BIOS;
 // the bell through Web Audio; Ctrl+F5 offers the screen as a PNG download; drive C: in
-// the browser's storage, saved after every file close. Pacing goes through the
+// the browser's storage, saved after every file close; the page asks before it is left
+// while the program has unsaved work. Pacing goes through the
 // browser's event loop: the program sleeps while its virtual clock is ahead of the wall
 // clock, and a program that only polls while nothing changes sleeps until the next
 // browser event, so an idle page costs next to nothing.

@@ -197,6 +197,19 @@ await step("Ctrl+F5 downloads the screen as a 640 x 480 PNG", async () => {
   assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [640, 480]);
 });
 
+await step("leaving the page with an unsaved picture asks first", async () => {
+  const asked = new Promise((resolve) => page.once("dialog", resolve));
+  // The question blocks the page's script until it is answered.
+  const leaving = page.evaluate(() => { location.reload(); }).catch(() => {});
+  const dialog = await Promise.race([asked, sleep(5000).then(() => null)]);
+  assert.ok(dialog, "the page was left without a question");
+  assert.equal(dialog.type(), "beforeunload");
+  await dialog.dismiss();  // stay
+  await leaving;
+  await sleep(500);
+  await checkLine();
+});
+
 await step("save under a typed name puts the picture in the browser's storage", async () => {
   await click(kMenu);
   await waitForTitle("back at the menu");
