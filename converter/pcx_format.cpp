@@ -93,7 +93,9 @@ pc::Result<PcxPicture, PcxRefusal> DecodePcx(std::span<const uint8_t> file) {
   // A line holds at most its bytes and the rest of a run that started before its end.
   const size_t lineRoom = std::min<size_t>(size_t(info.bytesPerLine) + 62, kMaxPcxLineBytes);
   picture.lineEnds.reserve(lines);
-  picture.lineBytes = std::make_unique_for_overwrite<uint8_t[]>(lines * lineRoom + kRunRoom);
+  // Uninitialised: the walk writes each byte before anything reads it. (Not
+  // make_unique_for_overwrite: the browser build's C++ library does not have it yet.)
+  picture.lineBytes.reset(new uint8_t[lines * lineRoom + kRunRoom]);
 
   LineSink sink{picture.lineBytes.get(), picture.lineBytes.get(), picture.lineEnds, info.width};
   PcxWalkEnd walk =
