@@ -62,34 +62,44 @@ function cpuSeconds(pid) {
   }
 }
 
-// Chromium's processes under the browser process, by their --type.
-function processes(browserPid) {
+// This Chromium's processes (its profile folder is on every command line), by their
+// --type. Chromium rewrites its command line as one string.
+function processes(profile) {
   const all = [];
   for (const entry of fs.readdirSync("/proc")) {
     if (!/^\d+$/.test(entry)) continue;
     try {
-      const cmdline = fs.readFileSync(`/proc/${entry}/cmdline`, "utf8").split("\0");
-      const type = (cmdline.find((arg) => arg.startsWith("--type=")) || "--type=browser").slice(7);
-      if (cmdline[0].includes("chrom")) all.push({pid: Number(entry), type});
+      const cmdline = fs.readFileSync(`/proc/${entry}/cmdline`, "utf8").replace(/\0/g, " ");
+      if (!cmdline.includes(profile)) continue;
+      const type = (cmdline.match(/--type=(\S+)/) || [null, "browser"])[1];
+      all.push({pid: Number(entry), type});
     } catch {
       // gone meanwhile
     }
   }
-  return all.filter((p) => p.pid == browserPid || p.type != "browser");
+  return all;
 }
 
-async function idleShare(browser, what) {
-  const pids = processes(browser.process().pid);
+// The processor share of each renderer (the busiest is the page's) and of the other
+// processes by type, while nothing happens for idleSeconds.
+async function idleShare(profile, what) {
+  const pids = processes(profile);
   const before = pids.map((p) => cpuSeconds(p.pid));
   const start = process.hrtime.bigint();
   await sleep(idleSeconds * 1000);
   const wall = Number(process.hrtime.bigint() - start) / 1e9;
-  const byType = {};
+  const percent = (cpu) => (100 * cpu / wall).toFixed(2) + " %";
+  const renderers = [], others = {};
   pids.forEach((p, i) => {
-    byType[p.type] = (byType[p.type] || 0) + (cpuSeconds(p.pid) - before[i]);
+    const cpu = cpuSeconds(p.pid) - before[i];
+    if (p.type == "renderer") renderers.push(cpu);
+    else others[p.type] = (others[p.type] || 0) + cpu;
   });
-  const shares = Object.entries(byType).map(([type, cpu]) => type + " " + (100 * cpu / wall).toFixed(2) + " %");
-  console.log(`idle ${what} over ${wall.toFixed(0)} s: ${shares.join(", ")} of one core`);
+  renderers.sort((a, b) => b - a);
+  console.log(`idle ${what} over ${wall.toFixed(0)} s, share of one core: busiest renderer ` +
+              `${percent(renderers[0] || 0)} (all ${renderers.length} renderers ` +
+              `${percent(renderers.reduce((a, b) => a + b, 0))}); ` +
+              Object.entries(others).map(([type, cpu]) => type + " " + percent(cpu)).join(", "));
 }
 
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), "palvoro-measure-"));
@@ -122,14 +132,14 @@ console.log("sizes: " + sized.map(([n, b]) => n + " " + b).join(", ") + "; total
             sized.reduce((sum, [, b]) => sum + b, 0) + " bytes");
 
 await sleep(2000);
-await idleShare(browser, "on the title menu");
+await idleShare(profile, "on the title menu");
 // The editor: press draw and let go.
 await page.mouse.move(145, 300);
 await page.mouse.down();
 await sleep(150);
 await page.mouse.up();
 await sleep(2000);
-await idleShare(browser, "in the editor");
+await idleShare(profile, "in the editor");
 
 await browser.close();
 fs.rmSync(profile, {recursive: true, force: true});
