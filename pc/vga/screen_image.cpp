@@ -1,15 +1,17 @@
 #include "pc/vga/screen_image.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 
 #include "pc/bios/video_bios.h"
 
 namespace pc {
 namespace {
 
-constexpr uint32_t Rgba(const DacColor& c) {
-  return uint32_t(Widen6(c.red)) | uint32_t(Widen6(c.green)) << 8 | uint32_t(Widen6(c.blue)) << 16 |
-         0xFF000000u;
+constexpr uint32_t Pack(const DacColor& c, PixelLayout l) {
+  return uint32_t(Widen6(c.red)) << l.red | uint32_t(Widen6(c.green)) << l.green |
+         uint32_t(Widen6(c.blue)) << l.blue | 0xFFu << l.alpha;
 }
 
 // A plane byte spread to pixel pairs: byte j of the result holds pixel 2j in bit 4 and
@@ -25,7 +27,7 @@ constexpr std::array<uint32_t, 256> MakeSpread() {
 constexpr std::array<uint32_t, 256> kSpread = MakeSpread();
 
 // The 16 colours as the Attribute Controller passes them to the DAC, once per frame.
-std::array<uint32_t, 16> SixteenColors(const Vga& vga) {
+std::array<uint32_t, 16> SixteenColors(const Vga& vga, PixelLayout layout) {
   const uint8_t planeEnable = vga.AttributeRegister(vgareg::kAttrColorPlaneEnable) & 0x0F;
   const uint8_t modeControl = vga.AttributeRegister(vgareg::kAttrModeControl);
   const uint8_t colorSelect = vga.AttributeRegister(vgareg::kAttrColorSelect);
@@ -36,13 +38,13 @@ std::array<uint32_t, 16> SixteenColors(const Vga& vga) {
     // control bit 7 asks for it.
     uint8_t index = (modeControl & 0x80) ? uint8_t(((colorSelect & 0x0F) << 4) | (palette & 0x0F))
                                          : uint8_t(((colorSelect & 0x0C) << 4) | (palette & 0x3F));
-    lut[i] = Rgba(vga.Dac(index));
+    lut[i] = Pack(vga.Dac(index), layout);
   }
   return lut;
 }
 
-void ComposePlanar(const Vga& vga, ScreenImage& image) {
-  const std::array<uint32_t, 16> lut = SixteenColors(vga);
+void ComposePlanar(const Vga& vga, ScreenImage& image, int first, int last, PixelLayout layout) {
+  const std::array<uint32_t, 16> lut = SixteenColors(vga, layout);
   // Two pixels at a time: 256 pairs of colours, built once per frame.
   std::array<uint32_t, 512> pairs;
   for (int i = 0; i < 256; ++i) {
@@ -50,8 +52,9 @@ void ComposePlanar(const Vga& vga, ScreenImage& image) {
     pairs[2 * i + 1] = lut[i & 0x0F];
   }
   const uint32_t* words = vga.PlaneWords();
-  uint32_t* out = image.pixels.data();
-  for (uint32_t offset = 0; offset < 80 * 480; ++offset, out += 8) {
+  uint32_t* out = image.pixels.data() + size_t(first) * 640;
+  for (uint32_t offset = uint32_t(first) * 80; offset < uint32_t(last + 1) * 80;
+       ++offset, out += 8) {
     uint32_t w = words[offset];
     uint32_t indexes = kSpread[w & 0xFF] | kSpread[(w >> 8) & 0xFF] << 1 |
                        kSpread[(w >> 16) & 0xFF] << 2 | kSpread[w >> 24] << 3;
@@ -63,8 +66,8 @@ void ComposePlanar(const Vga& vga, ScreenImage& image) {
   }
 }
 
-void ComposeText(const Vga& vga, ScreenImage& image) {
-  const std::array<uint32_t, 16> lut = SixteenColors(vga);
+void ComposeText(const Vga& vga, ScreenImage& image, PixelLayout layout) {
+  const std::array<uint32_t, 16> lut = SixteenColors(vga, layout);
   // With blinking enabled bit 7 of the attribute blinks instead of brightening the
   // background; a still picture shows the character.
   const bool blink = (vga.AttributeRegister(vgareg::kAttrModeControl) & 0x08) != 0;
@@ -82,19 +85,21 @@ void ComposeText(const Vga& vga, ScreenImage& image) {
   }
 }
 
-void ComposeChained(const Vga& vga, ScreenImage& image) {
+void ComposeChained(const Vga& vga, ScreenImage& image, PixelLayout layout) {
   std::array<uint32_t, 256> lut;
-  for (int i = 0; i < 256; ++i) lut[i] = Rgba(vga.Dac(uint8_t(i)));
+  for (int i = 0; i < 256; ++i) lut[i] = Pack(vga.Dac(uint8_t(i)), layout);
   const uint32_t count = uint32_t(image.width) * uint32_t(image.height);
   for (uint32_t a = 0; a < count; ++a) image.pixels[a] = lut[vga.ChainedByte(a)];
 }
 
 }  // namespace
 
-void ComposeFrame(const Vga& vga, ScreenImage& image) {
-  int width = 640, height = 480;
+void FrameSize(const Vga& vga, int& width, int& height) {
+  width = 640;
+  height = 480;
   switch (vga.Display()) {
     case DisplayKind::Text80x25:
+    case DisplayKind::Chained640x400:
       height = 400;
       break;
     case DisplayKind::Planar640x480:
@@ -102,24 +107,36 @@ void ComposeFrame(const Vga& vga, ScreenImage& image) {
     case DisplayKind::Chained320x200:
       width = 320, height = 200;
       break;
-    case DisplayKind::Chained640x400:
-      height = 400;
-      break;
   }
-  image.width = width;
-  image.height = height;
-  image.pixels.resize(size_t(width) * height);
+}
+
+void ComposeRows(const Vga& vga, ScreenImage& image, int first, int last, PixelLayout layout) {
+  int width, height;
+  FrameSize(vga, width, height);
+  if (image.width != width || image.height != height) {
+    image.width = width;
+    image.height = height;
+    image.pixels.resize(size_t(width) * height);
+    first = 0;
+    last = height - 1;
+  }
   switch (vga.Display()) {
     case DisplayKind::Text80x25:
-      ComposeText(vga, image);
+      ComposeText(vga, image, layout);
       break;
     case DisplayKind::Planar640x480:
-      ComposePlanar(vga, image);
+      first = std::max(first, 0);
+      last = std::min(last, height - 1);
+      if (first <= last) ComposePlanar(vga, image, first, last, layout);
       break;
     default:
-      ComposeChained(vga, image);
+      ComposeChained(vga, image, layout);
       break;
   }
+}
+
+void ComposeFrame(const Vga& vga, ScreenImage& image) {
+  ComposeRows(vga, image, 0, std::numeric_limits<int>::max(), PixelLayout{});
 }
 
 ScreenImage ComposeFrame(const Vga& vga) {

@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -134,6 +135,7 @@ void Vga::ClearMemory() {
   std::memset(planes_, 0, kPlaneBytes * sizeof(uint32_t));
   std::memset(text_, 0, kTextBytes);
   ++changes_;
+  allRowsChanged_ = true;
 }
 
 void Vga::FillText(uint8_t ch, uint8_t attribute) {
@@ -142,11 +144,13 @@ void Vga::FillText(uint8_t ch, uint8_t attribute) {
     text_[i + 1] = attribute;
   }
   ++changes_;
+  allRowsChanged_ = true;
 }
 
 void Vga::SetTextByte(uint32_t offset, uint8_t value) {
   text_[offset % kTextBytes] = value;
   ++changes_;
+  allRowsChanged_ = true;
 }
 
 void Vga::SetChainedByte(uint32_t address, uint8_t value) {
@@ -154,6 +158,7 @@ void Vga::SetChainedByte(uint32_t address, uint8_t value) {
   uint32_t& cell = planes_[(address >> 2) & 0xFFFF];
   cell = (cell & ~(0xFFu << lane)) | (uint32_t(value) << lane);
   ++changes_;
+  allRowsChanged_ = true;
 }
 
 bool Vga::RegistersInDefaultState() const {
@@ -293,6 +298,7 @@ void Vga::WriteBytes(uint16_t offset, const uint8_t* src, uint16_t n) {
   if (n == 0) return;
   clock_.Charge(cost::kVideoWrite * n);
   changes_ += n;
+  MarkRows(offset, n);
   if (plainReplace_) {
     const uint32_t first = n < kPlaneBytes - offset ? n : kPlaneBytes - offset;
     StoreReplicated(&planes_[offset], src, first, mapMask32_);
@@ -308,6 +314,20 @@ void Vga::WriteBytes(uint16_t offset, const uint8_t* src, uint16_t n) {
   }
 }
 
+// The rows of n bytes from offset on, wrapping at 64 KiB as the writes do.
+void Vga::MarkRows(uint16_t offset, uint16_t n) {
+  const uint32_t end = uint32_t(offset) + n - 1;
+  const uint32_t first = offset / kRowBytes;
+  const uint32_t last = std::min<uint32_t>(end, kPlaneBytes - 1) / kRowBytes;
+  std::memset(&changedRows_[first], 1, last - first + 1);
+  if (end >= kPlaneBytes) std::memset(&changedRows_[0], 1, (end - kPlaneBytes) / kRowBytes + 1);
+}
+
+void Vga::ClearChangedRows() {
+  changedRows_.fill(0);
+  allRowsChanged_ = false;
+}
+
 uint8_t Vga::ReadText(uint16_t offset) {
   clock_.Charge(cost::kTextWrite);
   return text_[offset % kTextBytes];
@@ -317,6 +337,7 @@ void Vga::WriteText(uint16_t offset, uint8_t value) {
   clock_.Charge(cost::kTextWrite);
   text_[offset % kTextBytes] = value;
   ++changes_;
+  allRowsChanged_ = true;
 }
 
 void Vga::WriteSequencer(uint8_t index, uint8_t value) {
@@ -342,11 +363,13 @@ void Vga::SetAttributeRegister(uint8_t i, uint8_t value) {
   if (i >= kAttributeRegisters) return;
   attribute_[i] = value & (i < 16 ? 0x3F : kWidths[i - 16]);
   ++changes_;
+  allRowsChanged_ = true;
 }
 
 void Vga::SetDac(uint8_t i, DacColor c) {
   dac_[i] = DacColor{uint8_t(c.red & 63), uint8_t(c.green & 63), uint8_t(c.blue & 63)};
   ++changes_;
+  allRowsChanged_ = true;
 }
 
 void Vga::SetPlaneByte(int plane, uint32_t offset, uint8_t value) {
@@ -354,6 +377,7 @@ void Vga::SetPlaneByte(int plane, uint32_t offset, uint8_t value) {
   uint32_t& cell = planes_[offset & 0xFFFF];
   cell = (cell & ~lane) | (uint32_t(value) << (8 * plane));
   ++changes_;
+  changedRows_[(offset & 0xFFFF) / kRowBytes] = 1;
 }
 
 uint8_t Vga::PixelAt(int x, int y) const {

@@ -49,6 +49,9 @@ class Vga {
  public:
   static constexpr uint32_t kPlaneBytes = 65536;
   static constexpr uint32_t kTextBytes = 32768;
+  // Rows of 80 bytes: the scan lines of the planar display, and what lies beyond them.
+  static constexpr uint32_t kRowBytes = 80;
+  static constexpr int kTrackedRows = int((kPlaneBytes + kRowBytes - 1) / kRowBytes);
   static constexpr uint8_t kAttributeRegisters = 0x15;
 
   explicit Vga(Clock& clock);
@@ -65,6 +68,7 @@ class Vga {
   void Write(uint16_t offset, uint8_t value) {
     clock_.Charge(cost::kVideoWrite);
     ++changes_;
+    changedRows_[offset / kRowBytes] = 1;
     if (!planarMode0_) {
       WriteOther(offset, value);
       return;
@@ -106,6 +110,7 @@ class Vga {
   void SetDisplay(DisplayKind kind) {
     display_ = kind;
     ++changes_;
+    allRowsChanged_ = true;
   }
   // Register state that mode 12h starts with (and every graphics routine leaves).
   void ResetRegisters(bool chain4);
@@ -135,6 +140,13 @@ class Vga {
   uint8_t PixelAt(int x, int y) const;
   // Counts every change that can alter what is shown; hosts compare it between frames.
   uint64_t ChangeCount() const { return changes_; }
+  // The rows of 80 bytes that processor writes and SetPlaneByte touched since the last
+  // ClearChangedRows, so a host composes only those scan lines of the planar display.
+  // Changes that rows do not describe (mode, palette, DAC, text and chained memory) count
+  // as every row changed.
+  bool RowChanged(int row) const { return allRowsChanged_ || changedRows_[row] != 0; }
+  bool AllRowsChanged() const { return allRowsChanged_; }
+  void ClearChangedRows();
 
  private:
   // Precomputes the masks of every register, or only those one register write affects.
@@ -147,6 +159,7 @@ class Vga {
   uint8_t ReadOther(uint16_t offset);
   void WriteOther(uint16_t offset, uint8_t value);
   uint32_t Combine(uint8_t value) const;
+  void MarkRows(uint16_t offset, uint16_t n);
   // Write mode 0: the rotated value, or Set/Reset where enabled, through the function
   // and the Bit Mask.
   uint32_t CombineMode0(uint8_t value) const {
@@ -204,6 +217,8 @@ class Vga {
 
   DisplayKind display_ = DisplayKind::Text80x25;
   uint64_t changes_ = 0;
+  std::array<uint8_t, kTrackedRows> changedRows_{};
+  bool allRowsChanged_ = true;
 
   // Precomputed from the registers.
   uint32_t mapMask32_ = 0xFFFFFFFF;  // planes a write reaches

@@ -81,6 +81,44 @@ TEST_F(ScreenImageTest, Mode12hEveryPixelMatchesItsColorIndex) {
     }
 }
 
+// A host composes only the rows that changed: the rows asked for are as a whole frame
+// shows them, the others keep what they had.
+TEST_F(ScreenImageTest, ComposeRowsRedrawsOnlyTheRowsAskedFor) {
+  machine.video.SetMode(0x12);
+  ScreenImage image;
+  ComposeRows(machine.vga, image, 0, 479, PixelLayout{});
+  EXPECT_EQ(image.pixels, ComposeFrame(machine.vga).pixels);
+  const ScreenImage before = image;
+  for (int x = 0; x < 640; x += 3) {
+    SetPixel(x, 10, 4);
+    SetPixel(x, 11, 5);
+    SetPixel(x, 300, 6);
+  }
+  ComposeRows(machine.vga, image, 10, 11, PixelLayout{});
+  const ScreenImage whole = ComposeFrame(machine.vga);
+  for (int y : {9, 10, 11, 12, 300}) {
+    const ScreenImage& expected = (y == 10 || y == 11) ? whole : before;
+    for (int x = 0; x < 640; ++x) ASSERT_EQ(At(image, x, y), At(expected, x, y)) << x << "," << y;
+  }
+}
+
+// The channels go where the layout says: here 00RRGGBB with the alpha on top, the order
+// of a typical X11 window.
+TEST_F(ScreenImageTest, ComposeRowsPacksTheChannelsInTheLayoutGiven) {
+  machine.video.SetMode(0x12);
+  machine.video.SetDacRegister(machine.vga.AttributePalette(2), 63, 32, 1);
+  SetPixel(5, 7, 2);
+  ScreenImage image;
+  ComposeRows(machine.vga, image, 0, 479, PixelLayout{16, 8, 0, 24});
+  EXPECT_EQ(At(image, 5, 7), 0xFFFF8204u);
+  EXPECT_EQ(At(ComposeFrame(machine.vga), 5, 7), Rgb(0xFF, 0x82, 0x04));
+  // Another display composes whole, whatever rows are asked for.
+  machine.video.SetMode(0x03);
+  ComposeRows(machine.vga, image, 10, 10, PixelLayout{});
+  EXPECT_EQ(image.height, 400);
+  EXPECT_EQ(image.pixels, ComposeFrame(machine.vga).pixels);
+}
+
 TEST_F(ScreenImageTest, TextModeUsesFontAndAttributeColors) {
   machine.video.SetMode(0x03);
   machine.video.SetCursor(0, 1, 2);

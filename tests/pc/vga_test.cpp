@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "pc/core/costs.h"
@@ -453,6 +455,90 @@ TEST_F(VgaBlockTest, RegistersBackAtTheirDefaultsBehaveAsNeverChanged) {
   EXPECT_EQ(block.Read(200), single.Read(200));
   EXPECT_EQ(block.Latches(), single.Latches());
 }
+
+// --- rows a host must compose again ------------------------------------------------------
+
+struct RowChange {
+  const char* name;
+  std::function<void(Vga&)> change;
+  std::vector<int> rows;  // the rows reported changed; empty with `all` means none
+  bool all;
+};
+
+void PrintTo(const RowChange& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ChangedRows : public VgaTest, public ::testing::WithParamInterface<RowChange> {};
+
+TEST_P(ChangedRows, AreExactlyTheRowsTouched) {
+  EXPECT_TRUE(vga.AllRowsChanged()) << "a new adapter has everything to show";
+  vga.ClearChangedRows();
+  GetParam().change(vga);
+  EXPECT_EQ(vga.AllRowsChanged(), GetParam().all);
+  std::vector<int> rows;
+  for (int row = 0; row < Vga::kTrackedRows; ++row)
+    if (vga.RowChanged(row)) rows.push_back(row);
+  if (GetParam().all) {
+    EXPECT_EQ(rows.size(), size_t(Vga::kTrackedRows));
+  } else {
+    EXPECT_EQ(rows, GetParam().rows);
+  }
+  vga.ClearChangedRows();
+  EXPECT_FALSE(vga.AllRowsChanged());
+  EXPECT_FALSE(vga.RowChanged(0) || vga.RowChanged(479) || vga.RowChanged(Vga::kTrackedRows - 1));
+}
+
+const uint8_t kBytes[100] = {1, 2, 3};
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, ChangedRows,
+    ::testing::Values(
+        RowChange{"FirstByte", [](Vga& v) { v.Write(0, 1); }, {0}, false},
+        RowChange{"LastByteOfARowAndTheNext",
+                  [](Vga& v) { v.Write(79, 1), v.Write(80, 1); },
+                  {0, 1},
+                  false},
+        RowChange{"LastScanLine", [](Vga& v) { v.Write(38399, 1); }, {479}, false},
+        RowChange{"BeyondTheScreen", [](Vga& v) { v.Write(65535, 1); }, {819}, false},
+        RowChange{"WriteMode2",
+                  [](Vga& v) { v.WriteGraphics(vgareg::kMode, 2), v.Write(160, 3); },
+                  {2},
+                  false},
+        RowChange{"BlockAcrossARow", [](Vga& v) { v.WriteBytes(75, kBytes, 10); }, {0, 1}, false},
+        RowChange{
+            "BlockOfThreeRows", [](Vga& v) { v.WriteBytes(799, kBytes, 100); }, {9, 10, 11}, false},
+        RowChange{
+            "BlockWrappingAt64K", [](Vga& v) { v.WriteBytes(65530, kBytes, 20); }, {0, 819}, false},
+        RowChange{"PlaneByteFromOutside", [](Vga& v) { v.SetPlaneByte(2, 800, 9); }, {10}, false},
+        RowChange{"ReadsAndRegistersChangeNothing",
+                  [](Vga& v) {
+                    v.Read(100);
+                    v.WriteGraphics(vgareg::kBitMask, 0x0F);
+                    v.WriteSequencer(vgareg::kMapMask, 3);
+                    v.In(vgareg::kInputStatus1);
+                  },
+                  {},
+                  false},
+        RowChange{"Dac",
+                  [](Vga& v) {
+                    v.SetDac(7, DacColor{1, 2, 3});
+                  },
+                  {},
+                  true},
+        RowChange{"DacPorts",
+                  [](Vga& v) {
+                    v.Out(vgareg::kDacWriteIndex, 4);
+                    for (uint8_t c : {10, 20, 30}) v.Out(vgareg::kDacData, c);
+                  },
+                  {},
+                  true},
+        RowChange{"PaletteRegister", [](Vga& v) { v.SetAttributePalette(3, 9); }, {}, true},
+        RowChange{"ClearMemory", [](Vga& v) { v.ClearMemory(); }, {}, true},
+        RowChange{"TextMemory", [](Vga& v) { v.WriteText(10, 'A'); }, {}, true},
+        RowChange{"ChainedMemory", [](Vga& v) { v.SetChainedByte(10, 1); }, {}, true},
+        RowChange{"Display", [](Vga& v) { v.SetDisplay(DisplayKind::Planar640x480); }, {}, true}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace pc
