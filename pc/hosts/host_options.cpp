@@ -95,6 +95,28 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options
         error = "--speed expects period or max, not '" + v + "'";
         return false;
       }
+    } else if (word == "--renderer") {
+      if (!value(v)) return false;
+      if (v == "auto") {
+        options.renderer = RendererChoice::Auto;
+      } else if (v == "gpu") {
+        options.renderer = RendererChoice::Gpu;
+      } else if (v == "software") {
+        options.renderer = RendererChoice::Software;
+      } else {
+        error = "--renderer expects auto, gpu or software, not '" + v + "'";
+        return false;
+      }
+    } else if (word == "--scaler") {
+      if (!value(v)) return false;
+      if (v == "integer") {
+        options.scaler = ScalerChoice::Integer;
+      } else if (v == "sharp") {
+        options.scaler = ScalerChoice::Sharp;
+      } else {
+        error = "--scaler expects integer or sharp, not '" + v + "'";
+        return false;
+      }
     } else if (word == "--fullscreen") {
       if (!noValue()) return false;
       options.fullscreen = true;
@@ -131,6 +153,15 @@ std::string HostOptionsHelp(const std::string& programName) {
          "                       C: is the working directory unless given\n"
          "  --scale N            enlarge the screen N times (default: as large as fits)\n"
          "  --fullscreen         start in full screen (Alt+Enter switches)\n"
+         "  --scaler integer|sharp\n"
+         "                       enlarge by whole multiples only (integer), or by the\n"
+         "                       largest whole multiple and then smoothly to fill the\n"
+         "                       screen's 4:3 area (sharp); default: integer when a whole\n"
+         "                       multiple fills at least 80 % of the height\n"
+         "  --renderer auto|gpu|software\n"
+         "                       draw frames with the graphics card (gpu) or with the\n"
+         "                       processor straight into the window (software); auto\n"
+         "                       takes software when the graphics driver does anyway\n"
          "  --speed period|max   run at the pace of a period PC (default) or as fast as\n"
          "                       possible\n"
          "  --help               show this help and exit\n"

@@ -5,16 +5,23 @@
 #include <vector>
 
 #include "pc/dos/dos.h"
+#include "pc/hosts/view_layout.h"
 
 namespace pc {
 
 enum class Speed { Period, Max };
+// How frames reach the screen: the renderer on the graphics card, or the host's own
+// scaling into the window's pixels; Auto takes the second when the first would draw with
+// the processor anyway.
+enum class RendererChoice { Auto, Gpu, Software };
 
 struct HostOptions {
   std::vector<DriveMount> drives;  // as given, in order; C: added on the working directory
   int scale = 0;                   // whole multiple; 0: the largest that fits the desktop
   bool fullscreen = false;
   Speed speed = Speed::Period;
+  RendererChoice renderer = RendererChoice::Auto;
+  ScalerChoice scaler = ScalerChoice::Auto;
   bool help = false;
   bool version = false;
 };

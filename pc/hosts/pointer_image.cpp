@@ -1,6 +1,6 @@
 #include "pc/hosts/pointer_image.h"
 
-#include <cstring>
+#include <algorithm>
 #include <string_view>
 
 namespace pc {
@@ -33,7 +33,7 @@ constexpr std::string_view kArrow[] = {
 // A colour index as the display shows it: through the Attribute Controller in the
 // 16-colour modes (as the frame composer does), straight into the DAC in the
 // 256-colour ones.
-uint32_t Rgba(const Vga& vga, uint8_t index) {
+uint32_t Packed(const Vga& vga, uint8_t index, PixelLayout layout) {
   uint8_t dacIndex = index;
   if (vga.Display() != DisplayKind::Chained320x200 &&
       vga.Display() != DisplayKind::Chained640x400) {
@@ -44,19 +44,27 @@ uint32_t Rgba(const Vga& vga, uint8_t index) {
     dacIndex = (modeControl & 0x80) ? uint8_t(((colorSelect & 0x0F) << 4) | (palette & 0x0F))
                                     : uint8_t(((colorSelect & 0x0C) << 4) | (palette & 0x3F));
   }
-  DacColor c = vga.Dac(dacIndex);
-  const uint8_t bytes[4] = {Widen6(c.red), Widen6(c.green), Widen6(c.blue), 255};
-  uint32_t pixel;
-  std::memcpy(&pixel, bytes, sizeof pixel);
-  return pixel;
+  const DacColor c = vga.Dac(dacIndex);
+  return uint32_t(Widen6(c.red)) << layout.red | uint32_t(Widen6(c.green)) << layout.green |
+         uint32_t(Widen6(c.blue)) << layout.blue | 0xFFu << layout.alpha;
+}
+
+constexpr int kArrowWidth = 11, kArrowHeight = 17;
+
+// Where the tip lands in a frame of the given size.
+int TipX(int x, int width) {
+  return x * width / 640;
+}
+int TipY(int y, int height) {
+  return y * height / 480;
 }
 
 }  // namespace
 
-void DrawPointer(const Vga& vga, int x, int y, ScreenImage& frame) {
+void DrawPointer(const Vga& vga, int x, int y, ScreenImage& frame, PixelLayout layout) {
   if (frame.width <= 0 || frame.height <= 0) return;
-  const uint32_t outline = Rgba(vga, 0), inside = Rgba(vga, 15);
-  const int tipX = x * frame.width / 640, tipY = y * frame.height / 480;
+  const uint32_t outline = Packed(vga, 0, layout), inside = Packed(vga, 15, layout);
+  const int tipX = TipX(x, frame.width), tipY = TipY(y, frame.height);
   int row = 0;
   for (std::string_view line : kArrow) {
     const int py = tipY + row++;
@@ -68,6 +76,14 @@ void DrawPointer(const Vga& vga, int x, int y, ScreenImage& frame) {
           line[column] == 'W' ? inside : outline;
     }
   }
+}
+
+Rect PointerBounds(int x, int y, int frameWidth, int frameHeight) {
+  const int left = std::max(TipX(x, frameWidth), 0), top = std::max(TipY(y, frameHeight), 0);
+  const int right = std::min(TipX(x, frameWidth) + kArrowWidth, frameWidth);
+  const int bottom = std::min(TipY(y, frameHeight) + kArrowHeight, frameHeight);
+  if (left >= right || top >= bottom) return {};
+  return Rect{left, top, right - left, bottom - top};
 }
 
 }  // namespace pc

@@ -4,20 +4,23 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <iterator>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "pc/core/exits.h"
 #include "pc/hosts/cp437.h"
+#include "pc/hosts/host_events.h"
+#include "pc/hosts/host_pacing.h"
 #include "pc/hosts/png_file.h"
 #include "pc/hosts/pointer_image.h"
+#include "pc/hosts/window_bell.h"
+#include "pc/hosts/window_display.h"
 #include "pc/hosts/window_keys.h"
 #include "pc/vga/screen_image.h"
 
@@ -26,31 +29,25 @@ namespace pc {
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
-using std::chrono::nanoseconds;
 
-// The display the programs were made for: every frame fills a 4:3 area, and host
-// mouse positions map onto the 640 x 480 pointer space.
-constexpr int kBaseWidth = 640;
-constexpr int kBaseHeight = 480;
+constexpr int64_t kMillisecond = 1'000'000;
 // Room for the window's title bar and borders when choosing the scale.
 constexpr int kDecorationAllowance = 64;
 
-constexpr nanoseconds kFrameInterval{1'000'000'000 / 60};
+// Frames at most 60 a second, on a fixed schedule.
+constexpr int64_t kFrameInterval = 1'000'000'000 / 60;
 // Input is gathered at most this often; a poll loop calls Sync far more often.
-constexpr nanoseconds kPumpInterval{1'000'000};
-// Pacing sleeps once the virtual clock is this far ahead, so a polling program wakes a
-// few hundred times a second rather than on every poll.
-constexpr nanoseconds kMinimumSleep{4'000'000};
-// When the program fell this far behind the wall clock (a stall, a suspended
-// process), pacing starts afresh instead of letting the program race to catch up.
-constexpr nanoseconds kMaximumLag{250'000'000};
-
-// The bell: a square wave, as the PC speaker gives it.
-constexpr int kBellRate = 22050;
-constexpr int kBellHertz = 800;
-constexpr int kBellMilliseconds = 100;
-constexpr int16_t kBellAmplitude = 4000;
-constexpr uint32_t kBellQueueLimit = kBellRate;  // bytes: do not pile up more than that
+constexpr int64_t kPumpInterval = kMillisecond;
+// Pacing waits once the virtual clock is this far ahead of the wall clock, so that a
+// polling program wakes a few hundred times a second at most, not on every poll.
+constexpr int64_t kMinimumSleep = 4 * kMillisecond;
+// A program that fell this far behind the wall clock (a stall, a suspended process) is
+// not made to race to catch up.
+constexpr int64_t kMaximumLag = 250 * kMillisecond;
+// A program that has only polled for this much virtual time, with nothing to show, is
+// idle: the host then blocks on host events, at most kIdleBlock at a time.
+constexpr uint64_t kIdleAfter = 50 * kMillisecond;
+constexpr int64_t kIdleBlock = 250 * kMillisecond;
 
 // The question before a close would lose the picture.
 constexpr const char* kCloseQuestion = "Tekening niet bewaard. Toch afsluiten?";
@@ -68,7 +65,7 @@ extern "C" void NoteEndingSignal(int signal) {
 }
 
 // One-shot handlers: a second signal while the rescue copy is written ends the process
-// the usual way. No SA_RESTART, so a wait for host events returns early.
+// the usual way.
 void CatchEndingSignals() {
   struct sigaction action {};
   action.sa_handler = NoteEndingSignal;
@@ -77,113 +74,133 @@ void CatchEndingSignals() {
   for (int signal : kEndingSignals) sigaction(signal, &action, nullptr);
 }
 
+int64_t WallNow() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(SteadyClock::now().time_since_epoch())
+      .count();
+}
+
+uint16_t ButtonBit(uint8_t sdlButton) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT:
+      return 1;
+    case SDL_BUTTON_RIGHT:
+      return 2;
+    case SDL_BUTTON_MIDDLE:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+bool Overlaps(const Rect& a, const Rect& b) {
+  return !a.Empty() && !b.Empty() && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h &&
+         b.y < a.y + a.h;
+}
+
 }  // namespace
 
 struct WindowHost::Impl {
+  explicit Impl(const std::string& name) : programName(name), bell(name) {}
+
   std::string programName;
   HostOptions options;
-
   bool sdlStarted = false;
-  SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
-  int textureWidth = 0, textureHeight = 0;
-  SDL_Rect destination{0, 0, kBaseWidth, kBaseHeight};
-  ScreenImage frame;
+  WindowDisplay display;
+  WindowBell bell;
 
-  // What the window shows now.
-  bool redraw = true;
+  // The screen: `frame` as video memory shows it, `shown` the same with the pointer over
+  // it, which is what goes to the window.
+  ScreenImage frame, shown;
   uint64_t shownChanges = 0;
-  bool shownPointer = false;
-  int shownX = -1, shownY = -1;
-  SteadyClock::time_point lastPresent{};
-  SteadyClock::time_point lastPump{};
+  bool pointerShown = false;
+  int pointerX = -1, pointerY = -1;
+  Rect pointerRect;  // frame pixels under the pointer as shown
+  bool frameOwed = false;
+  std::vector<Rect> damage;
 
-  // Pacing: the wall time and virtual time of the same moment.
-  bool paced = false;
-  SteadyClock::time_point wallStart{};
-  uint64_t virtualStart = 0;
-
+  HostEventQueue queue;
   uint16_t buttons = 0;
-  std::deque<SDL_Event> pending;  // host events not yet applied
+  std::string swallowText;  // text input that repeats a key already given
+  int64_t lastPump = 0;
 
-  bool audioTried = false;
-  SDL_AudioDeviceID audio = 0;
+  FrameSchedule schedule{kFrameInterval};
+  WallPace pace{kMaximumLag};
+  IdleWatch idle{kIdleAfter};
 
   // Set once the run is being ended: polls on the way out do nothing.
   bool closing = false;
 
-  // --- window ---------------------------------------------------------------------
-
-  int ChooseScale() const {
-    if (options.scale > 0) return options.scale;
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-    int scale = std::min(usable.w / kBaseWidth, (usable.h - kDecorationAllowance) / kBaseHeight);
-    return std::max(scale, 1);
-  }
-
-  // Largest whole multiple of 640 x 480 that fits the window, centred; a window smaller
-  // than that gets the largest 4:3 area instead.
-  void Layout() {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer, &w, &h);
-    int scale = std::min(w / kBaseWidth, h / kBaseHeight);
-    int dw, dh;
-    if (scale >= 1) {
-      dw = kBaseWidth * scale;
-      dh = kBaseHeight * scale;
-    } else if (w * kBaseHeight > h * kBaseWidth) {
-      dh = std::max(h, 1);
-      dw = dh * kBaseWidth / kBaseHeight;
-    } else {
-      dw = std::max(w, 1);
-      dh = dw * kBaseHeight / kBaseWidth;
-    }
-    destination = SDL_Rect{(w - dw) / 2, (h - dh) / 2, dw, dh};
-  }
-
-  void ToggleFullscreen() {
-    bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    redraw = true;
-  }
-
   // --- frames ---------------------------------------------------------------------
 
-  void MaybePresent(Machine& m, SteadyClock::time_point now) {
-    const bool pointer = m.mouse.PointerVisible();
-    const bool pointerMoved = pointer && (m.mouse.X() != shownX || m.mouse.Y() != shownY);
-    if (!redraw && m.vga.ChangeCount() == shownChanges && pointer == shownPointer && !pointerMoved)
-      return;
-    if (now - lastPresent < kFrameInterval) return;
+  // The rows video memory changed, composed into both pictures, as frame rectangles.
+  void ComposeChangedRows(Machine& m, bool whole) {
+    int width, height;
+    FrameSize(m.vga, width, height);
+    const PixelLayout layout = display.Layout();
+    whole = whole || m.vga.AllRowsChanged() || frame.width != width || frame.height != height ||
+            m.vga.Display() != DisplayKind::Planar640x480;
+    auto takeRows = [&](int first, int last) {
+      ComposeRows(m.vga, frame, first, last, layout);
+      if (shown.width != frame.width || shown.height != frame.height) shown = frame;
+      std::copy(frame.pixels.begin() + size_t(first) * frame.width,
+                frame.pixels.begin() + size_t(last + 1) * frame.width,
+                shown.pixels.begin() + size_t(first) * frame.width);
+      damage.push_back(Rect{0, first, frame.width, last - first + 1});
+    };
+    if (whole) {
+      takeRows(0, height - 1);
+    } else {
+      for (int row = 0; row < height;) {
+        if (!m.vga.RowChanged(row)) {
+          ++row;
+          continue;
+        }
+        int last = row;
+        while (last + 1 < height && m.vga.RowChanged(last + 1)) ++last;
+        takeRows(row, last);
+        row = last + 1;
+      }
+    }
+    m.vga.ClearChangedRows();
     shownChanges = m.vga.ChangeCount();
-    shownPointer = pointer;
-    shownX = m.mouse.X();
-    shownY = m.mouse.Y();
-    ComposeFrame(m.vga, frame);
-    if (pointer) DrawPointer(m.vga, shownX, shownY, frame);
-    Present();
-    lastPresent = now;
-    redraw = false;
   }
 
-  void Present() {
-    if (!texture || textureWidth != frame.width || textureHeight != frame.height) {
-      if (texture) SDL_DestroyTexture(texture);
-      texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                  frame.width, frame.height);
-      textureWidth = frame.width;
-      textureHeight = frame.height;
+  // The pointer over `shown`: the old place restored from `frame`, the arrow drawn anew
+  // when it moved or the rows under it were redrawn.
+  void OverlayPointer(Machine& m, bool visible, bool moved) {
+    bool underRedrawn = false;
+    for (const Rect& r : damage) underRedrawn |= Overlaps(r, pointerRect);
+    if (pointerShown && (moved || !visible || underRedrawn)) {
+      for (int y = pointerRect.y; y < pointerRect.y + pointerRect.h; ++y) {
+        const size_t at = size_t(y) * frame.width + pointerRect.x;
+        std::copy_n(frame.pixels.begin() + at, pointerRect.w, shown.pixels.begin() + at);
+      }
+      damage.push_back(pointerRect);
     }
-    Layout();
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    if (texture) {
-      SDL_UpdateTexture(texture, nullptr, frame.pixels.data(), frame.width * 4);
-      SDL_RenderCopy(renderer, texture, nullptr, &destination);
+    if (visible && (moved || !pointerShown || underRedrawn)) {
+      DrawPointer(m.vga, m.mouse.X(), m.mouse.Y(), shown, display.Layout());
+      pointerRect = PointerBounds(m.mouse.X(), m.mouse.Y(), shown.width, shown.height);
+      damage.push_back(pointerRect);
     }
-    SDL_RenderPresent(renderer);
+    pointerShown = visible;
+    pointerX = m.mouse.X();
+    pointerY = m.mouse.Y();
+  }
+
+  void MaybePresent(Machine& m, int64_t now) {
+    const bool visible = m.mouse.PointerVisible();
+    const bool moved = visible && (m.mouse.X() != pointerX || m.mouse.Y() != pointerY);
+    const bool screen = m.vga.ChangeCount() != shownChanges;
+    const bool window = display.NeedsWholeFrame();
+    if (screen || window || moved || visible != pointerShown) frameOwed = true;
+    if (!frameOwed || !schedule.Due(now)) return;
+    damage.clear();
+    if (screen || window || frame.width == 0) ComposeChangedRows(m, window);
+    OverlayPointer(m, visible, moved);
+    display.Present(shown, damage);
+    schedule.Shown(now);
+    frameOwed = false;
+    idle.Activity(m.clock.Now());
   }
 
   // Ctrl+F5: the emulated screen without the pointer, under the first free number.
@@ -204,87 +221,109 @@ struct WindowHost::Impl {
 
   // --- input ----------------------------------------------------------------------
 
-  // Window coordinates to the 640 x 480 pointer space; the driver clamps to its range.
-  void MoveTo(Machine& m, int windowX, int windowY) {
-    int ww = 1, wh = 1, ow = 1, oh = 1;
-    SDL_GetWindowSize(window, &ww, &wh);
-    SDL_GetRendererOutputSize(renderer, &ow, &oh);
-    const double px = double(windowX) * ow / std::max(ww, 1) - destination.x;
-    const double py = double(windowY) * oh / std::max(wh, 1) - destination.y;
-    m.mouse.HostMove(int(std::floor(px * kBaseWidth / destination.w)),
-                     int(std::floor(py * kBaseHeight / destination.h)));
-  }
-
-  static uint16_t ButtonBit(uint8_t sdlButton) {
-    switch (sdlButton) {
-      case SDL_BUTTON_LEFT:
-        return 1;
-      case SDL_BUTTON_RIGHT:
-        return 2;
-      case SDL_BUTTON_MIDDLE:
-        return 4;
-      default:
-        return 0;
-    }
-  }
-
-  // Takes the host's events into `pending` and applies them in order, but stops before
-  // the release of a button pressed in the same pass: a quick click (a few milliseconds
-  // between press and release) must show as pressed to at least one poll.
-  void Pump(Machine& m) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) pending.push_back(e);
-    uint16_t pressedNow = 0;
-    while (!pending.empty()) {
-      e = pending.front();
-      if (e.type == SDL_MOUSEBUTTONUP && (pressedNow & ButtonBit(e.button.button))) break;
-      if (e.type == SDL_MOUSEBUTTONDOWN) pressedNow |= ButtonBit(e.button.button);
-      pending.pop_front();
-      Handle(m, e);
-    }
-  }
-
-  void Handle(Machine& m, const SDL_Event& e) {
+  // One SDL event into the queue; window changes are the display's at once.
+  void Translate(const SDL_Event& e) {
+    HostEvent event;
     switch (e.type) {
       case SDL_QUIT:
-        CloseRequested(m);
+        event.type = HostEvent::Type::CloseWindow;
         break;
       case SDL_WINDOWEVENT:
-        redraw = true;
-        break;
+        display.WindowEvent(e.window);
+        return;
       case SDL_MOUSEMOTION:
-        MoveTo(m, e.motion.x, e.motion.y);
+        event.type = HostEvent::Type::Motion;
+        event.x = e.motion.x;
+        event.y = e.motion.y;
         break;
       case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP: {
-        MoveTo(m, e.button.x, e.button.y);
-        const uint16_t bit = ButtonBit(e.button.button);
-        buttons =
-            e.type == SDL_MOUSEBUTTONDOWN ? uint16_t(buttons | bit) : uint16_t(buttons & ~bit);
-        m.mouse.HostButtons(buttons);
+      case SDL_MOUSEBUTTONUP:
+        event.type =
+            e.type == SDL_MOUSEBUTTONDOWN ? HostEvent::Type::ButtonDown : HostEvent::Type::ButtonUp;
+        event.x = e.button.x;
+        event.y = e.button.y;
+        event.button = ButtonBit(e.button.button);
+        if (!event.button) return;
         break;
-      }
       case SDL_KEYDOWN: {
         const SDL_Keysym& k = e.key.keysym;
         if ((k.mod & KMOD_ALT) && (k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER)) {
-          if (!e.key.repeat) ToggleFullscreen();
+          if (e.key.repeat) return;
+          event.type = HostEvent::Type::Fullscreen;
         } else if ((k.mod & KMOD_CTRL) && k.sym == SDLK_F5) {
-          if (!e.key.repeat) Screenshot(m);
-        } else if (std::optional<Key> key = KeyForKeyDown(k)) {
-          m.keyboard.Push(*key);
+          if (e.key.repeat) return;
+          event.type = HostEvent::Type::Screenshot;
+        } else {
+          const HostKeyPress press = PressOf(k);
+          const std::optional<Key> key = KeyForPress(press);
+          if (!key) return;
+          if (PressAlsoTyped(press)) swallowText = std::string(1, char(key->character));
+          event.type = HostEvent::Type::Key;
+          event.key = *key;
         }
         break;
       }
-      case SDL_TEXTINPUT:
-        for (Key key : KeysForText(e.text.text)) m.keyboard.Push(key);
-        break;
+      case SDL_TEXTINPUT: {
+        const std::string text = e.text.text;
+        if (!swallowText.empty() && text == swallowText) {
+          swallowText.clear();
+          return;
+        }
+        swallowText.clear();
+        for (Key key : KeysForText(text)) {
+          event.type = HostEvent::Type::Key;
+          event.key = key;
+          queue.Push(event);
+        }
+        return;
+      }
       case SDL_DROPFILE:
       case SDL_DROPTEXT:
         SDL_free(e.drop.file);
-        break;
+        return;
       default:
+        return;
+    }
+    queue.Push(event);
+  }
+
+  void Apply(Machine& m, const HostEvent& e) {
+    idle.Activity(m.clock.Now());
+    switch (e.type) {
+      case HostEvent::Type::Motion: {
+        const PointerPosition p = display.ToPointer(e.x, e.y);
+        m.mouse.HostMove(p.x, p.y);
+        break;
+      }
+      case HostEvent::Type::ButtonDown:
+      case HostEvent::Type::ButtonUp: {
+        const PointerPosition p = display.ToPointer(e.x, e.y);
+        m.mouse.HostMove(p.x, p.y);
+        buttons = e.type == HostEvent::Type::ButtonDown ? uint16_t(buttons | e.button)
+                                                        : uint16_t(buttons & ~e.button);
+        m.mouse.HostButtons(buttons);
+        break;
+      }
+      case HostEvent::Type::Key:
+        m.keyboard.Push(e.key);
+        break;
+      case HostEvent::Type::Fullscreen:
+        display.ToggleFullscreen();
+        break;
+      case HostEvent::Type::Screenshot:
+        Screenshot(m);
+        break;
+      case HostEvent::Type::CloseWindow:
+        CloseRequested(m);
         break;
     }
+  }
+
+  void Pump(Machine& m, int64_t now) {
+    lastPump = now;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Translate(e);
+    queue.Deliver([&](const HostEvent& event) { Apply(m, event); });
   }
 
   // --- leaving --------------------------------------------------------------------
@@ -304,22 +343,22 @@ struct WindowHost::Impl {
 
   // kQuit, kBack, or -1 when no box could be shown.
   int AskBeforeClosing() {
-    const SDL_MessageBoxButtonData buttons[] = {
+    const SDL_MessageBoxButtonData choices[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kQuit, kQuitButton},
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kBack, kBackButton},
     };
     SDL_MessageBoxData box{};
     box.flags = SDL_MESSAGEBOX_WARNING;
-    box.window = window;
+    box.window = display.Window();
     box.title = programName.c_str();
     box.message = kCloseQuestion;
-    box.numbuttons = int(std::size(buttons));
-    box.buttons = buttons;
+    box.numbuttons = int(std::size(choices));
+    box.buttons = choices;
     int choice = -1;
-    const int shown = SDL_ShowMessageBox(&box, &choice);
+    const int failed = SDL_ShowMessageBox(&box, &choice);
     // The time spent in the box is not the program's: pacing starts afresh.
-    paced = false;
-    if (shown != 0) {
+    pace.Restart();
+    if (failed != 0) {
       std::fprintf(stderr, "%s: cannot ask before closing: %s\n", programName.c_str(),
                    SDL_GetError());
       return -1;
@@ -339,60 +378,64 @@ struct WindowHost::Impl {
 
   // --- pacing ---------------------------------------------------------------------
 
-  void Pace(Machine& m, SteadyClock::time_point now) {
-    if (options.speed == Speed::Max) return;
-    if (!paced) {
-      paced = true;
-      wallStart = now;
-      virtualStart = m.clock.Now();
-      return;
-    }
-    const nanoseconds virtualElapsed{int64_t(m.clock.Now() - virtualStart)};
-    const nanoseconds wallElapsed = now - wallStart;
-    if (wallElapsed - virtualElapsed > kMaximumLag) {
-      wallStart = now - virtualElapsed;
-    } else if (virtualElapsed - wallElapsed >= kMinimumSleep) {
-      std::this_thread::sleep_for(virtualElapsed - wallElapsed);
+  // Waits for host events until `until` (wall time): input ends the wait at once.
+  void WaitUntil(int64_t until) {
+    const int64_t wait = until - WallNow();
+    if (wait >= kMillisecond) {
+      SDL_Event e;
+      if (SDL_WaitEventTimeout(&e, int(wait / kMillisecond))) {
+        Translate(e);
+        lastPump = 0;  // gather the rest at once
+      }
+    } else if (wait > 0) {
+      std::this_thread::sleep_for(std::chrono::nanoseconds(wait));
     }
   }
 
-  // --- sound ----------------------------------------------------------------------
-
-  void Beep() {
-    if (!audioTried) {
-      audioTried = true;
-      if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        SDL_AudioSpec want{};
-        want.freq = kBellRate;
-        want.format = AUDIO_S16SYS;
-        want.channels = 1;
-        want.samples = 512;
-        audio = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-        if (audio) SDL_PauseAudioDevice(audio, 0);
+  void Pace(Machine& m) {
+    const int64_t now = WallNow();
+    if (options.speed == Speed::Period) {
+      const int64_t ahead = pace.Ahead(m.clock.Now(), now);
+      if (ahead >= kMinimumSleep && queue.Empty()) {
+        // Never past the frame that is owed.
+        WaitUntil(frameOwed ? std::min(now + ahead, schedule.Next()) : now + ahead);
       }
     }
-    if (!audio || SDL_GetQueuedAudioSize(audio) > kBellQueueLimit) return;
-    std::vector<int16_t> samples(kBellRate * kBellMilliseconds / 1000);
-    const int halfPeriod = kBellRate / kBellHertz / 2;
-    for (size_t i = 0; i < samples.size(); ++i)
-      samples[i] = (int(i) / halfPeriod) % 2 ? kBellAmplitude : int16_t(-kBellAmplitude);
-    SDL_QueueAudio(audio, samples.data(), uint32_t(samples.size() * sizeof(int16_t)));
+    if (idle.Idle(m.clock.Now()) && !frameOwed && queue.Empty()) BlockWhileIdle(m);
+  }
+
+  // The program only polls: wait for host events, at most until the clock's next moment
+  // the program can watch, then move the virtual clock on by the time that passed, as
+  // polling would have.
+  void BlockWhileIdle(Machine& m) {
+    const uint64_t virtualBefore = m.clock.Now();
+    const int64_t budget = IdleBlockBudget(virtualBefore, m.clock.NextWake(), kIdleBlock);
+    if (budget < kMillisecond) return;
+    bell.Rest();
+    const int64_t before = WallNow();
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, int(budget / kMillisecond))) Translate(e);
+    const int64_t after = WallNow();
+    if (options.speed == Speed::Period && pace.Anchored()) {
+      m.clock.AdvanceTo(pace.VirtualAt(after));
+    } else {
+      m.clock.AdvanceTo(virtualBefore + uint64_t(after - before));
+    }
+    lastPump = 0;  // gather the rest at once
   }
 };
 
 WindowHost::WindowHost(const std::string& programName, const HostOptions& options)
-    : impl_(std::make_unique<Impl>()) {
-  impl_->programName = programName;
+    : impl_(std::make_unique<Impl>(programName)) {
   impl_->options = options;
 }
 
 WindowHost::~WindowHost() {
   std::fflush(stdout);
-  if (impl_->audio) SDL_CloseAudioDevice(impl_->audio);
-  if (impl_->texture) SDL_DestroyTexture(impl_->texture);
-  if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
-  if (impl_->window) SDL_DestroyWindow(impl_->window);
-  if (impl_->sdlStarted) SDL_Quit();
+  const bool started = impl_->sdlStarted;
+  impl_.reset();
+  // SDL goes last, after the window and the sound that use it.
+  if (started) SDL_Quit();
 }
 
 bool WindowHost::Open(std::string& error) {
@@ -422,26 +465,16 @@ bool WindowHost::Open(std::string& error) {
     error = "cannot open the display";
     return false;
   }
-  const int scale = d.ChooseScale();
-  Uint32 flags = SDL_WINDOW_RESIZABLE | (d.options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  d.window = SDL_CreateWindow(d.programName.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              kBaseWidth * scale, kBaseHeight * scale, flags);
-  if (!d.window) {
-    error = SDL_GetError();
-    return false;
+  int scale = d.options.scale;
+  if (scale <= 0) {
+    SDL_Rect usable;
+    scale = SDL_GetDisplayUsableBounds(0, &usable) == 0
+                ? std::max(WholeScaleFitting(usable.w, usable.h - kDecorationAllowance), 1)
+                : 1;
   }
-  SDL_SetWindowMinimumSize(d.window, kBaseWidth / 4, kBaseHeight / 4);
-  d.renderer = SDL_CreateRenderer(d.window, -1, 0);
-  if (!d.renderer) {
-    error = SDL_GetError();
-    return false;
-  }
+  if (!d.display.Open(d.programName, scale, d.options, error)) return false;
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
-  d.Layout();
-  SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(d.renderer);
-  SDL_RenderPresent(d.renderer);
   return true;
 }
 
@@ -449,17 +482,14 @@ void WindowHost::Sync(Machine& machine) {
   Impl& d = *impl_;
   if (d.closing) return;
   d.CheckSignals();
-  SteadyClock::time_point now = SteadyClock::now();
-  if (!d.pending.empty() || now - d.lastPump >= kPumpInterval) {
-    d.lastPump = now;
-    d.Pump(machine);
-  }
+  const int64_t now = WallNow();
+  if (!d.queue.Empty() || now - d.lastPump >= kPumpInterval) d.Pump(machine, now);
   d.MaybePresent(machine, now);
-  d.Pace(machine, now);
+  d.Pace(machine);
 }
 
 void WindowHost::Bell(Machine&) {
-  impl_->Beep();
+  impl_->bell.Ring();
 }
 
 void WindowHost::ConsoleText(Machine& machine, uint8_t cp437) {

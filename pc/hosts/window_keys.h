@@ -1,22 +1,19 @@
 #pragma once
-// Host keys (SDL2) as the keyboard BIOS would buffer them.
+// Host keys (SDL2) as the keyboard BIOS buffers them: SDL's key names to the host-neutral
+// HostKeyPress, whose mapping (host_keys.h) every host shares.
 #include <SDL.h>
 
 #include <optional>
-#include <string>
-#include <vector>
 
-#include "pc/keyboard/keyboard_bios.h"
+#include "pc/hosts/host_keys.h"
 
 namespace pc {
 
-// A key press that yields no text: Enter, Esc, Backspace, Tab, the cursor and editing
-// keys and F1-F10 (character 0), and Ctrl with a letter (control character). Printable
-// keys come as text instead (see KeysForText), so the host's own layout decides them.
-std::optional<Key> KeyForKeyDown(const SDL_Keysym& keysym);
+// SDL's key and modifiers as a HostKeyPress; HostKey::None for keys the BIOS does not get
+// from a press (printable keys come as text input instead).
+HostKeyPress PressOf(const SDL_Keysym& keysym);
 
-// Text typed by the user (UTF-8) as keys: ASCII with its US key, other characters of
-// code page 437 with scan code 0, as a PC gives them through Alt and the keypad.
-std::vector<Key> KeysForText(const std::string& utf8);
+// The key a press gives, or nothing (see KeyForPress).
+std::optional<Key> KeyForKeyDown(const SDL_Keysym& keysym);
 
 }  // namespace pc

@@ -208,7 +208,7 @@ TEST_P(Leaving, ClosedWindowWritesNothingAndEndsWithZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stories, Leaving, ::testing::ValuesIn(kStories),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 class RescueCopy : public PalvoroScenario {
  protected:
@@ -293,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(Names, RescueName,
                                                     {"redding1.lbm", "REDDING2.LBM/"},
                                                     "C:\\REDDING3.LBM"},
                                            Occupied{"NineTaken", NineTaken(), "C:\\REDDIN10.LBM"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // A drive that refuses the copy: reported as failed, and the run still ends properly.
 TEST_F(RescueCopy, ReadOnlyDriveFailsQuietlyAndStillEnds) {

@@ -37,6 +37,31 @@ TEST_F(HostOptionsTest, AcceptedCommandLines) {
   EXPECT_FALSE(o.help);
 }
 
+TEST_F(HostOptionsTest, RendererAndScalerChoices) {
+  struct Case {
+    std::vector<std::string> args;
+    pc::RendererChoice renderer;
+    pc::ScalerChoice scaler;
+  };
+  const Case cases[] = {
+      {{}, pc::RendererChoice::Auto, pc::ScalerChoice::Auto},
+      {{"--renderer", "gpu"}, pc::RendererChoice::Gpu, pc::ScalerChoice::Auto},
+      {{"--renderer=software", "--scaler=sharp"},
+       pc::RendererChoice::Software,
+       pc::ScalerChoice::Sharp},
+      {{"--scaler", "integer", "--renderer", "auto"},
+       pc::RendererChoice::Auto,
+       pc::ScalerChoice::Integer},
+  };
+  for (const Case& c : cases) {
+    pc::HostOptions o;
+    std::string error;
+    ASSERT_TRUE(pc::ParseHostOptions(c.args, o, error)) << error;
+    EXPECT_EQ(o.renderer, c.renderer) << testing::PrintToString(c.args);
+    EXPECT_EQ(o.scaler, c.scaler) << testing::PrintToString(c.args);
+  }
+}
+
 TEST_F(HostOptionsTest, CIsTheWorkingDirectoryUnlessGiven) {
   pc::HostOptions o;
   std::string error;
@@ -65,6 +90,9 @@ TEST_F(HostOptionsTest, RefusedCommandLinesSayWhy) {
       {{"--scale", "2x"}, "--scale"},
       {{"--scale"}, "needs a value"},
       {{"--speed", "fast"}, "--speed"},
+      {{"--renderer", "opengl"}, "--renderer expects auto, gpu or software"},
+      {{"--renderer"}, "needs a value"},
+      {{"--scaler", "auto"}, "--scaler expects integer or sharp"},
       {{"--drive", "C:" + folder.string()}, "L=DIR"},
       {{"--drive", "1=" + folder.string()}, "L=DIR"},
       {{"--drive", "D=" + (folder / "missing").string()}, "not a folder"},
@@ -87,8 +115,10 @@ TEST_F(HostOptionsTest, HelpAndVersionAndTheHelpText) {
   EXPECT_TRUE(o.help);
   EXPECT_TRUE(o.version);
   const std::string help = pc::HostOptionsHelp("palvoro");
-  for (const char* option : {"--drive L=DIR[:ro]", "--scale N", "--fullscreen",
-                             "--speed period|max", "--help", "--version", "palvoro-NNNN.png"})
+  for (const char* option :
+       {"--drive L=DIR[:ro]", "--scale N", "--fullscreen", "--speed period|max",
+        "--scaler integer|sharp", "--renderer auto|gpu|software", "--help", "--version",
+        "palvoro-NNNN.png"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

@@ -55,4 +55,52 @@ TEST(Pointer, ClippedAtTheBottomRightCorner) {
   EXPECT_EQ(At(frame, 638, 479), Rgba(0, 0, 0));
 }
 
+// What a host redraws when the pointer leaves or arrives: the arrow's box, clipped, in
+// the frame's own pixels; nothing outside it is touched.
+TEST(Pointer, BoundsHoldEveryPixelTheArrowTouches) {
+  pc::Machine machine;
+  machine.video.SetMode(0x12);
+  struct Case {
+    int x, y, width, height;
+    pc::Rect bounds;
+  };
+  const Case cases[] = {
+      {100, 50, 640, 480, {100, 50, 11, 17}},
+      {635, 475, 640, 480, {635, 475, 5, 5}},
+      {0, 0, 640, 480, {0, 0, 11, 17}},
+      {100, 240, 640, 400, {100, 200, 11, 17}},  // text mode: 400 lines for 480
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(pc::PointerBounds(c.x, c.y, c.width, c.height), c.bounds) << c.x << "," << c.y;
+    pc::ScreenImage frame;
+    frame.width = c.width;
+    frame.height = c.height;
+    frame.pixels.assign(size_t(c.width) * c.height, 0x01020304u);
+    pc::DrawPointer(machine.vga, c.x, c.y, frame);
+    int touched = 0;
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        const bool inside = x >= c.bounds.x && x < c.bounds.x + c.bounds.w && y >= c.bounds.y &&
+                            y < c.bounds.y + c.bounds.h;
+        const bool changed = At(frame, x, y) != 0x01020304u;
+        touched += changed;
+        if (!inside) {
+          ASSERT_FALSE(changed) << x << "," << y;
+        }
+      }
+    }
+    EXPECT_GT(touched, 10);
+  }
+}
+
+// The arrow in a host's own channel order: colour 15 with the alpha where it says.
+TEST(Pointer, PackedInTheLayoutAsked) {
+  pc::Machine machine;
+  machine.video.SetMode(0x12);
+  machine.video.SetDacRegister(machine.vga.AttributePalette(15), 63, 32, 0);
+  pc::ScreenImage frame = pc::ComposeFrame(machine.vga);
+  pc::DrawPointer(machine.vga, 10, 10, frame, pc::PixelLayout{16, 8, 0, 24});
+  EXPECT_EQ(At(frame, 11, 12), 0xFFFF8200u);  // inside the arrow: 00RRGGBB, alpha on top
+}
+
 }  // namespace

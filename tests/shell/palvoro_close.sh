@@ -78,9 +78,11 @@ within 10 find_dialog || fail "closing a drawing did not ask"
 ended "$app_pid" && fail "closing a drawing ended the program without asking"
 answer Escape
 within 10 no_dialog || fail "Escape did not close the question"
-sleep 0.5
+# Back at the drawing, which still answers: the pen draws on.
 ended "$app_pid" && fail "going back ended the program"
-pixel_is "$window" 200 150 "#000000" || fail "the drawing is gone after going back"
+within 10 pixel_is "$window" 200 150 "#000000" || fail "the drawing is gone after going back"
+drag 100 300 300 300
+within 10 pixel_is "$window" 200 300 "#000000" || fail "the editor does not answer after going back"
 close_window
 within 10 find_dialog || fail "the second close did not ask"
 answer Return

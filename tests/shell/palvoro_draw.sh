@@ -13,9 +13,10 @@ lib="$(dirname "${BASH_SOURCE[0]}")/lib"
 . "$lib/xvfb.sh"
 # shellcheck source=lib/pointer.sh
 . "$lib/pointer.sh"
-require_tools Xvfb xdotool import convert
+# shellcheck source=lib/wait.sh
+. "$lib/wait.sh"
+require_tools Xvfb xdotool import convert compare
 [ -x "$program" ] || { echo "skipped: no $program (built without the window host?)"; exit 77; }
-settle=0.6
 
 on_fail() {
   [ -s "$work/shot.png" ] && cp "$work/shot.png" "${TMPDIR:-/tmp}/palvoro_draw_failed.png" &&
@@ -26,21 +27,25 @@ start_xvfb
 cd "$work"
 SDL_AUDIODRIVER=dummy "$program" --scale 1 --drive "C=$work" >"$work/out.txt" 2>"$work/err.txt" &
 app_pid=$!
-window=$(timeout 20 xdotool search --sync --name palvoro | head -n 1)
-[ -n "$window" ] || fail "no palvoro window"
-sleep 1
+find_window palvoro 20 || fail "no palvoro window"
+within 20 pixel_is "$window" 60 10 "#00AAAA" || fail "no title menu"
 
-click 145 300         # draw: the editor on a white picture
-click 180 460         # palette colour 4 (red)
-drag 100 100 300 100  # Line is the tool after draw
-click 20 341          # Box
+red="#AA0000" white="#FFFFFF"
+click 145 300 # draw: the editor on a white picture
+within 10 pixel_is "$window" 300 200 "$white" || fail "draw did not open the editor"
+click 180 460 # palette colour 4 (red)
+within 10 selected 180 442 || fail "colour 4 was not chosen"
+drag 100 100 300 100 # Line is the tool after draw
+within 10 pixel_is "$window" 200 100 "$red" || fail "no line"
+click 20 341 # Box
+within 10 selected 20 324 || fail "Box was not chosen"
 drag 150 150 250 250
-xdotool mousemove --window "$window" 500 400  # pointer away from what is checked
-sleep 0.6
-import -window "$window" "$work/shot.png" 2>/dev/null || fail "no screenshot"
+within 10 pixel_is "$window" 200 150 "$red" || fail "no box"
+xdotool mousemove --window "$window" 500 400 # pointer away from what is checked
+within 10 pixel_is "$window" 255 255 "$white" || fail "the pointer stayed on the picture"
+stable_shot "$work/shot.png" || fail "the window does not settle"
 
 # Every checked pixel in one call: "x,y expected" pairs.
-red="#AA0000" white="#FFFFFF"
 checks=(
   "100,100 $red" "200,100 $red" "300,100 $red" "301,100 $white" "200,101 $white"
   "150,150 $red" "250,150 $red" "150,250 $red" "250,250 $red" "200,150 $red"
@@ -54,12 +59,10 @@ for c in "${checks[@]}"; do
   [ "$got" = "$want" ] || fail "pixel ($at) is $got, expected $want"
 done
 
-click 20 17   # Menu
+click 20 17 # Menu
+within 10 pixel_is "$window" 60 10 "#00AAAA" || fail "Menu did not lead to the title menu"
 click 265 300 # stop
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$app_pid" 2>/dev/null; then fail "palvoro did not end after stop"; fi
-wait "$app_pid"
-status=$?
+wait_exit "$app_pid" 10 || fail "palvoro did not end after stop"
 app_pid=""
 [ "$status" -eq 0 ] || fail "exit status $status"
 echo "palvoro draw: a line and a box drawn with real drags, no rubber band left"

@@ -7,69 +7,49 @@
 set -u
 build=$(cd "${1:?build directory}" && pwd)
 demo="$build/tests/pv_demo"
+lib="$(dirname "${BASH_SOURCE[0]}")/lib"
 # shellcheck source=lib/xvfb.sh
-. "$(dirname "${BASH_SOURCE[0]}")/lib/xvfb.sh"
-require_tools Xvfb xdotool convert
+. "$lib/xvfb.sh"
+# shellcheck source=lib/wait.sh
+. "$lib/wait.sh"
+require_tools Xvfb xdotool import convert
 [ -x "$demo" ] || { echo "skipped: $demo not built"; exit 77; }
 start_xvfb 1280x1024x24
 
-# Waits up to $2 tenths of a second for process $1 to end; leaves its status in $status.
-wait_for_exit() {
-  for _ in $(seq "$2"); do
-    kill -0 "$1" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$1" 2>/dev/null && return 1
-  wait "$1"
-  status=$?
-  return 0
-}
-
-find_window() {
-  window=
-  for _ in $(seq 100); do
-    window=$(xdotool search --name '^pv_demo$' 2>/dev/null | head -1)
-    [ -n "$window" ] && return 0
-    kill -0 "$app_pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
-
 # Colour of one pixel of a PNG as "r,g,b".
 pixel() { convert "$1" -format "%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]" -crop "1x1+$2+$3" info:; }
+shot_written() { [ -s pv_demo-0001.png ]; }
 
 # --- a click, a screenshot, a key -------------------------------------------------------
 cd "$work"
 "$demo" --scale 1 >"$work/stdout.txt" 2>"$work/stderr.txt" &
 app_pid=$!
-find_window || fail "no window appeared"
-sleep 0.5
+find_window pv_demo 20 || fail "no window appeared"
 # The panel (240..399, 160..319) starts yellow; a click makes it white.
+within 10 pixel_is "$window" 300 200 "#FFFF55" || fail "the panel is not yellow at the start"
 xdotool mousemove --window "$window" 330 250 click 1
-sleep 0.5
+within 10 pixel_is "$window" 300 200 "#FFFFFF" || fail "panel not white after the click"
 xdotool key --window "$window" ctrl+F5
-for _ in $(seq 50); do [ -s pv_demo-0001.png ] && break; sleep 0.1; done
-[ -s pv_demo-0001.png ] || fail "Ctrl+F5 wrote no screenshot"
-[ "$(pixel pv_demo-0001.png 300 200)" = "255,255,255" ] || fail "panel not white after the click: $(pixel pv_demo-0001.png 300 200)"
+within 10 shot_written || fail "Ctrl+F5 wrote no screenshot"
+[ "$(pixel pv_demo-0001.png 300 200)" = "255,255,255" ] || fail "panel not white in the screenshot: $(pixel pv_demo-0001.png 300 200)"
 [ "$(pixel pv_demo-0001.png 20 100)" = "0,0,170" ] || fail "background not blue"
 # What the X server shows: not black, and the emulated pointer over the panel.
 import -window root "$work/root.png" || fail "import failed"
 mean=$(convert "$work/root.png" -format "%[fx:mean]" info:)
 awk -v m="$mean" 'BEGIN { exit !(m > 0.02) }' || fail "screen is black (mean $mean)"
-xdotool key --window "$window" x
-wait_for_exit "$app_pid" 100 || fail "demo still running 10 s after a key"
+xdotool key --window "$window" x 2>/dev/null # the window may be gone before the release
+wait_exit "$app_pid" 10 || fail "demo still running 10 s after a key"
 app_pid=
 [ "$status" -eq 0 ] || fail "demo ended with status $status"
 grep -q "Demo ended." "$work/stdout.txt" || fail "DOS output not copied to standard output"
 
-# --- SIGTERM: the run ends with 128 + 15 ----------------------------------------------------
+# --- SIGTERM: the run ends with 128 + 15 --------------------------------------------------
 "$demo" --scale 1 --speed max >"$work/stdout2.txt" 2>"$work/stderr2.txt" &
 app_pid=$!
-find_window || fail "no window appeared (second run)"
-sleep 0.3
+find_window pv_demo 20 || fail "no window appeared (second run)"
+within 10 pixel_is "$window" 20 100 "#0000AA" || fail "the second run shows nothing"
 kill -TERM "$app_pid"
-wait_for_exit "$app_pid" 100 || fail "demo did not end on SIGTERM"
+wait_exit "$app_pid" 10 || fail "demo did not end on SIGTERM"
 app_pid=
 [ "$status" -eq 143 ] || fail "SIGTERM ended with status $status"
 

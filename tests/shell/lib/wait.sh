@@ -33,12 +33,13 @@ wait_exit() {
   status=$?
 }
 
-# find_window NAME SECONDS: the first window titled exactly NAME, in $window.
+# find_window NAME SECONDS: the first window titled exactly NAME that is on the screen,
+# in $window (a program may make its window before it shows it).
 find_window() {
   local tries=$(($2 * 10))
   window=""
   while [ "$tries" -gt 0 ]; do
-    window=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)
+    window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
     [ -n "$window" ] && return 0
     [ -n "$app_pid" ] && ended "$app_pid" && return 1
     sleep 0.1
@@ -46,3 +47,28 @@ find_window() {
   done
   return 1
 }
+
+# stable_shot FILE [CROP]: a PNG of the window (cropped to CROP, WxH+X+Y, if given) once
+# two shots in a row are the same, so nothing is still being drawn; false after 10 s.
+stable_shot() {
+  local crop=${2:-} previous="$work/stable.previous.png" tries=50
+  while [ "$tries" -gt 0 ]; do
+    if [ -n "$crop" ]; then
+      import -window "$window" png:- 2>/dev/null | convert png:- -crop "$crop" +repage "$1"
+    else
+      import -window "$window" "$1" 2>/dev/null
+    fi
+    if [ -s "$previous" ] && [ "$(compare -metric AE "$1" "$previous" null: 2>&1 | cut -d' ' -f1)" = "0" ]; then
+      rm -f "$previous"
+      return 0
+    fi
+    cp "$1" "$previous"
+    sleep 0.1
+    tries=$((tries - 1))
+  done
+  return 1
+}
+
+# The editor's buttons show their state in the top edge: black when pressed in.
+# selected X Y: the button whose top edge passes through window pixel (x, y) is in.
+selected() { pixel_is "$window" "$1" "$2" "#000000"; }

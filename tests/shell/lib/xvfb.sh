@@ -39,23 +39,35 @@ fail() {
   exit 1
 }
 
-# start_xvfb [WIDTHxHEIGHTxDEPTH]: the server picks a free display itself and writes its
-# number to -displayfd once it accepts connections, so tests running side by side never
-# race for a number. -noreset: by default the server resets whenever its last client
-# leaves (the readiness probe, a program that ended), and a program connecting during
-# that reset is refused.
+# start_xvfb [WIDTHxHEIGHTxDEPTH]: a server on a display number of its own. Xvfb's own
+# choice (-displayfd alone) takes the lowest number free of lock files in this /tmp, and
+# servers of other sandboxes, with a /tmp of their own, may hold the same number in the
+# shared abstract socket space: clients would then reach the wrong server. So the number
+# is drawn at random from a wide range and a server that reports its socket taken is
+# replaced. -displayfd still says when the server accepts connections. -noreset: by
+# default the server resets whenever its last client leaves, and a program connecting
+# during that reset is refused.
 start_xvfb() {
-  local screen=${1:-1024x768x24} number="" _
-  Xvfb -displayfd 3 -noreset -screen 0 "$screen" -nolisten tcp \
-    3>"$work/xvfb.display" >"$work/xvfb.txt" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    if [ "$(wc -l <"$work/xvfb.display")" -ge 1 ]; then
-      number=$(head -n 1 "$work/xvfb.display")
+  local screen=${1:-1024x768x24} number="" attempt _
+  for attempt in 1 2 3 4 5 6; do
+    number=$((200 + RANDOM % 30000))
+    : >"$work/xvfb.display"
+    Xvfb ":$number" -displayfd 3 -noreset -screen 0 "$screen" -nolisten tcp \
+      3>"$work/xvfb.display" >"$work/xvfb.txt" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+      [ -s "$work/xvfb.display" ] && break
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    if [ -s "$work/xvfb.display" ] && kill -0 "$xvfb_pid" 2>/dev/null &&
+      ! grep -q "already running\|failed" "$work/xvfb.txt"; then
       break
     fi
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
+    number=""
   done
   [ -n "$number" ] || fail "Xvfb did not start"
   export DISPLAY=":$number"
