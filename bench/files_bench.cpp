@@ -37,7 +37,8 @@ struct Bench {
     graphics = std::make_unique<gfx::Graphics>(*machine);
     input = std::make_unique<ui::Input>(*graphics);
     files::SetLoadTarget(state.loadTarget, table, state.pictureSize, 80, 480);
-    files::InstallCriticalHandler(*machine, files::MakeCriticalErrorHandler(*input, state));
+    criticalHandler =
+        files::InstallCriticalHandler(*machine, files::MakeCriticalErrorHandler(*input, state));
   }
 
   pvtest::ScratchDrive drive;
@@ -47,6 +48,7 @@ struct Bench {
   std::unique_ptr<ui::Input> input;
   gfx::PlaneTable table{};
   files::FileState state;
+  pc::CriticalRegistration criticalHandler;
 };
 
 void BM_LoadIlbm640x480(benchmark::State& run) {

@@ -38,7 +38,6 @@ constexpr const char* kNoAccess = "\a\aGeen toegang tot schijfeenheid :\a\a$";
 constexpr const char* kPressAKey = "\n\rDRUK OP EEN TOETS OM VERDER TE GAAN!$";
 constexpr uint8_t kFirstCountedDrive = 3;  // C: in the drive parameter block call
 constexpr uint8_t kLastDrive = 26;         // Z:
-constexpr uint8_t kCriticalVector = 0x24;
 
 }  // namespace
 
@@ -86,8 +85,8 @@ pc::CriticalHandler MakeStartupErrorHandler(pc::Machine& machine) {
   };
 }
 
-void InstallCriticalHandler(pc::Machine& machine, pc::CriticalHandler handler) {
-  machine.dos.SetVector(kCriticalVector, machine.dos.RegisterCriticalHandler(std::move(handler)));
+pc::CriticalRegistration InstallCriticalHandler(pc::Machine& machine, pc::CriticalHandler handler) {
+  return machine.dos.InstallCriticalHandler(std::move(handler));
 }
 
 }  // namespace files

@@ -26,12 +26,12 @@ pc::CriticalAction StartupErrorHandler(pc::Machine& machine, uint8_t drive);
 // Drives with a parameter block from C: onward, up to the first that has none or fails.
 uint8_t CountDrives(pc::Machine& machine);
 
-// Routines that can be registered with Dos::RegisterCriticalHandler and stored in the
-// INT 24h vector. The references must outlive the registration.
+// Routines for the INT 24h vector. The references must outlive the registration.
 pc::CriticalHandler MakeCriticalErrorHandler(ui::Input& in, FileState& state);
 pc::CriticalHandler MakeStartupErrorHandler(pc::Machine& machine);
 
-// Installs one of the above in the INT 24h vector.
-void InstallCriticalHandler(pc::Machine& machine, pc::CriticalHandler handler);
+// Installs one of the above in the INT 24h vector, for as long as the result is held:
+// keep it beside what the routine works on, and no critical error reaches it after.
+pc::CriticalRegistration InstallCriticalHandler(pc::Machine& machine, pc::CriticalHandler handler);
 
 }  // namespace files

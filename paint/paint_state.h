@@ -38,6 +38,8 @@ struct PaintState {
   bool pictureChanged = false;
   // The drawing area shows the view, newer than the plane buffers' copy of it.
   bool viewOnScreen = false;
+  // Last, so it goes first: DOS drops the routine before what the routine uses is gone.
+  pc::CriticalRegistration criticalHandler;
 };
 
 }  // namespace paint

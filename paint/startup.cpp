@@ -78,11 +78,15 @@ void StartUp(PaintState& state) {
   }
 
   saved.savedCriticalHandler = dos.GetVector(kCriticalErrorVector);
-  // The text-mode handler only while the drives are counted; the graphics handler then
-  // stays until the exit puts the saved vector back.
-  files::InstallCriticalHandler(machine, files::MakeStartupErrorHandler(machine));
-  saved.driveCount = files::CountDrives(machine);
-  files::InstallCriticalHandler(machine, files::MakeCriticalErrorHandler(state.input, state.files));
+  {
+    // The text-mode handler only while the drives are counted; the graphics handler then
+    // stays until the exit puts the saved vector back, or the state goes.
+    const pc::CriticalRegistration counting =
+        files::InstallCriticalHandler(machine, files::MakeStartupErrorHandler(machine));
+    saved.driveCount = files::CountDrives(machine);
+  }
+  state.criticalHandler = files::InstallCriticalHandler(
+      machine, files::MakeCriticalErrorHandler(state.input, state.files));
 
   files::SetLoadTarget(state.files.loadTarget, state.planeTable, state.files.pictureSize,
                        kPictureStride, kPictureRows);

@@ -37,7 +37,7 @@ Dos::Dos(Machine& machine) : impl_(std::make_unique<Impl>(*this, machine)) {
 
   // The critical-error vector starts at DOS's own handler, which answers Fail.
   FarPointer defaultHandler{dosconst::kDefaultCriticalOffset, dosconst::kRomSegment};
-  SetVector(0x24, defaultHandler);
+  SetVector(dosconst::kCriticalVector, defaultHandler);
 
   uint8_t* pspBytes = memory.At(psp);
   std::memset(pspBytes, 0, 0x100);

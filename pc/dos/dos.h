@@ -69,6 +69,31 @@ struct DriveMount {
   bool network = false;               // no drive parameter block
 };
 
+class Dos;
+
+// A program routine in the INT 24h vector for as long as this is held. Made by
+// Dos::InstallCriticalHandler; destroying it takes the routine out of DOS's table, so DOS
+// can never call it once what it works on is gone, and puts back the vector it replaced
+// when the vector still holds the routine. Move-only; the Dos must outlive it.
+class [[nodiscard]] CriticalRegistration {
+ public:
+  CriticalRegistration() = default;
+  CriticalRegistration(CriticalRegistration&& other) noexcept;
+  CriticalRegistration& operator=(CriticalRegistration&& other) noexcept;
+  ~CriticalRegistration();
+
+  FarPointer Address() const { return address_; }  // the routine's address; 0:0 when empty
+
+ private:
+  friend class Dos;
+  CriticalRegistration(Dos& dos, FarPointer address, FarPointer replaced)
+      : dos_(&dos), address_(address), replaced_(replaced) {}
+  void Release();
+
+  Dos* dos_ = nullptr;
+  FarPointer address_{}, replaced_{};
+};
+
 class Dos {
  public:
   static constexpr size_t kDtaSize = 43;
@@ -127,8 +152,9 @@ class Dos {
   // --- interrupt vectors and critical errors -----------------------------------------
   FarPointer GetVector(uint8_t number) const;          // 35h
   void SetVector(uint8_t number, FarPointer handler);  // 25h
-  // Gives a program routine an address that can be stored in a vector.
-  FarPointer RegisterCriticalHandler(CriticalHandler handler);
+  // 25h with a program routine: gives it an address and stores that in the INT 24h
+  // vector, for as long as the registration is held.
+  CriticalRegistration InstallCriticalHandler(CriticalHandler handler);
   // INT 24h: calls whatever the vector holds and returns its answer. DOS calls it for
   // disk errors; a program may call it itself. A DOS call whose critical error ends in
   // Fail (or in Retry more than three times) returns kFailedByCriticalHandler (53h).
@@ -143,6 +169,9 @@ class Dos {
   void Mount(const DriveMount& mount);
 
  private:
+  friend class CriticalRegistration;
+  void ReleaseCriticalHandler(FarPointer address, FarPointer replaced);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -27,6 +27,7 @@ constexpr int kHandleCount = 20;          // the PSP's job file table
 constexpr int kStandardHandles = 5;       // stdin, stdout, stderr, aux, prn
 constexpr size_t kMaxDirectoryText = 63;  // 47h text; 64 bytes with its NUL
 constexpr int kCriticalRetries = 3;       // retries granted before a call gives up
+constexpr uint8_t kCriticalVector = 0x24;
 constexpr uint16_t kRomSegment = 0xF000;  // fake code addresses for vectors
 constexpr uint16_t kDefaultCriticalOffset = 0x0100;
 constexpr uint16_t kFirstHandlerOffset = 0x1000, kHandlerSpacing = 0x10;
@@ -178,6 +179,7 @@ struct Dos::Impl {
 
   void ConsoleByte(uint8_t ch);
   FarPointer Vector(uint8_t number) const;
+  void StoreVector(uint8_t number, FarPointer handler);  // without the 25h call's cost
   // Find-next from the search state in the current DTA.
   uint16_t ContinueSearch();
 };

@@ -1,6 +1,9 @@
 // Interrupt vectors (25h, 35h) and the critical-error call (INT 24h).
 // The vector table is the real one at 0000:0000. Program routines that go into a vector
 // get a fake far address in the ROM area; the table maps such addresses back to them.
+#include <utility>
+
+#include "pc/core/byte_order.h"
 #include "pc/dos/dos_impl.h"
 
 namespace pc {
@@ -28,24 +31,59 @@ FarPointer Dos::GetVector(uint8_t number) const {
 
 FarPointer Dos::Impl::Vector(uint8_t number) const {
   const uint8_t* entry = machine.memory.At(0, uint32_t(number) * 4);
-  return {uint16_t(entry[0] | entry[1] << 8), uint16_t(entry[2] | entry[3] << 8)};
+  return {ReadLe16(entry), ReadLe16(entry + 2)};
+}
+
+void Dos::Impl::StoreVector(uint8_t number, FarPointer handler) {
+  uint8_t* entry = machine.memory.At(0, uint32_t(number) * 4);
+  WriteLe16(entry, handler.offset);
+  WriteLe16(entry + 2, handler.segment);
 }
 
 // --- 25h: set interrupt vector ----------------------------------------------------------
 void Dos::SetVector(uint8_t number, FarPointer handler) {
   impl_->Charge(cost::kDosCall);
-  uint8_t* entry = impl_->machine.memory.At(0, uint32_t(number) * 4);
-  entry[0] = uint8_t(handler.offset);
-  entry[1] = uint8_t(handler.offset >> 8);
-  entry[2] = uint8_t(handler.segment);
-  entry[3] = uint8_t(handler.segment >> 8);
+  impl_->StoreVector(number, handler);
 }
 
-FarPointer Dos::RegisterCriticalHandler(CriticalHandler handler) {
+CriticalRegistration Dos::InstallCriticalHandler(CriticalHandler handler) {
   FarPointer address{impl_->nextHandlerOffset, dosconst::kRomSegment};
   impl_->nextHandlerOffset = uint16_t(impl_->nextHandlerOffset + dosconst::kHandlerSpacing);
   impl_->handlers[address.Packed()] = std::move(handler);
-  return address;
+  CriticalRegistration registration(*this, address, impl_->Vector(dosconst::kCriticalVector));
+  SetVector(dosconst::kCriticalVector, address);
+  return registration;
+}
+
+// Not a DOS call of the program's: it costs no time.
+void Dos::ReleaseCriticalHandler(FarPointer address, FarPointer replaced) {
+  impl_->handlers.erase(address.Packed());
+  if (impl_->Vector(dosconst::kCriticalVector) == address)
+    impl_->StoreVector(dosconst::kCriticalVector, replaced);
+}
+
+CriticalRegistration::CriticalRegistration(CriticalRegistration&& other) noexcept
+    : dos_(std::exchange(other.dos_, nullptr)),
+      address_(other.address_),
+      replaced_(other.replaced_) {}
+
+CriticalRegistration& CriticalRegistration::operator=(CriticalRegistration&& other) noexcept {
+  if (this != &other) {
+    Release();
+    dos_ = std::exchange(other.dos_, nullptr);
+    address_ = other.address_;
+    replaced_ = other.replaced_;
+  }
+  return *this;
+}
+
+CriticalRegistration::~CriticalRegistration() {
+  Release();
+}
+
+void CriticalRegistration::Release() {
+  if (dos_) dos_->ReleaseCriticalHandler(address_, replaced_);
+  dos_ = nullptr;
 }
 
 // --- INT 24h -------------------------------------------------------------------------------
@@ -53,7 +91,7 @@ FarPointer Dos::RegisterCriticalHandler(CriticalHandler handler) {
 // inside the handler fails at once without calling it again, as DOS 3+ does.
 CriticalAction Dos::RaiseCriticalError(const CriticalErrorInfo& info) {
   if (impl_->inCriticalHandler) return CriticalAction::Fail;
-  auto found = impl_->handlers.find(impl_->Vector(0x24).Packed());
+  auto found = impl_->handlers.find(impl_->Vector(dosconst::kCriticalVector).Packed());
   if (found == impl_->handlers.end() || !found->second) return CriticalAction::Fail;
   CriticalScope scope(impl_->inCriticalHandler);
   CriticalAction action = found->second(info);

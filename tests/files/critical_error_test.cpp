@@ -72,7 +72,8 @@ TEST(StartupHandler, NamesTheDriveAndWaitsForAKey) {
   driveD.ready = false;
   pc::Machine machine(Drives({driveC, driveD}));
   machine.video.SetMode(0x03);
-  InstallCriticalHandler(machine, MakeStartupErrorHandler(machine));
+  const pc::CriticalRegistration handler =
+      InstallCriticalHandler(machine, MakeStartupErrorHandler(machine));
   pc::ScriptHost script;
   ConsoleRecorder recorder(script);
   uint8_t count = 0;

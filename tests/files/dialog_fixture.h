@@ -32,7 +32,7 @@ class DialogTest : public MachineTest {
     SetLoadTarget(state.loadTarget, table_, state.pictureSize, 80, 480);
     gfx::SetPlaneTable(g, table_, 80, 80);
     gfx::SetFillLimits(g, 0, 0, 636, 479);
-    InstallCriticalHandler(machine(), MakeCriticalErrorHandler(in, state));
+    criticalHandler_ = InstallCriticalHandler(machine(), MakeCriticalErrorHandler(in, state));
     menuButtons.rects = {
         {96, 264, 195, 334}, {215, 264, 314, 334}, {341, 264, 440, 334}, {460, 264, 559, 334}};
     ui::ResetMouse(in);
@@ -81,6 +81,9 @@ class DialogTest : public MachineTest {
   ui::Input in;
   FileState state;
   ui::HitTable menuButtons;
+
+ private:
+  pc::CriticalRegistration criticalHandler_;  // last: goes before what it works on
 };
 
 }  // namespace files::testing

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "paint/messages.h"
 #include "paint/version.h"
@@ -97,6 +98,37 @@ TEST(Startup, ExactlyEnoughMemoryOpensTheTitleMenu) {
   EXPECT_EQ(run.console, kOk);
   EXPECT_EQ(machine.video.CurrentMode(), 0x12);
   EXPECT_TRUE(machine.mouse.PointerVisible());
+}
+
+// However the run ends (here the script runs out in the editor and the program's state
+// is taken down), its critical-error routine goes with it: a later disk error on the same
+// machine fails as DOS's own handler fails it, and nothing is drawn.
+TEST(Startup, TheCriticalErrorRoutineEndsWithTheRun) {
+  const pvtest::ScratchDrive c;
+  pc::MachineSettings settings;
+  settings.drives.push_back(c.Mount('C'));
+  pc::Machine machine(settings);
+  const pc::FarPointer vectorBefore = machine.dos.GetVector(0x24);
+  bool installed = false;
+  pc::ScriptHost script;
+  script.Wait(300)
+      .Check([&](pc::Machine& m) { installed = !(m.dos.GetVector(0x24) == vectorBefore); })
+      .Click(paint::testing::kDrawButton.x, paint::testing::kDrawButton.y)
+      .Wait(300);
+  const auto run = paint::testing::RunPalvoroScripted(machine, script);
+  EXPECT_TRUE(run.outcome.scriptFinished);
+  EXPECT_TRUE(installed);
+  EXPECT_EQ(machine.dos.GetVector(0x24), vectorBefore);
+
+  std::vector<uint8_t> before, after;
+  for (int plane = 0; plane < 4; ++plane)
+    for (uint32_t offset = 0; offset < 38400; ++offset)
+      before.push_back(machine.vga.PlaneByte(plane, offset));
+  EXPECT_EQ(machine.dos.Open("A:\\PIC.LBM", 0).error, pc::doserr::kFailedByCriticalHandler);
+  for (int plane = 0; plane < 4; ++plane)
+    for (uint32_t offset = 0; offset < 38400; ++offset)
+      after.push_back(machine.vga.PlaneByte(plane, offset));
+  EXPECT_EQ(after, before);
 }
 
 // A drive that is not ready while the drives are counted is reported in text mode by the

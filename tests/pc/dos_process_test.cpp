@@ -85,6 +85,57 @@ TEST_F(DosProcess, CriticalVectorSavedReplacedAndRestored) {
   EXPECT_EQ(dos().GetVector(0x60), (FarPointer{1, 2}));
 }
 
+// A registration's end takes its routine out of DOS. The vector goes back to what the
+// routine replaced while it still holds the routine; one the program set since stays.
+// Moving a registration keeps the routine where it is.
+TEST_F(DosProcess, ARoutineLeavesDosWithItsRegistration) {
+  Boot();
+  const FarPointer original = dos().GetVector(0x24);
+  int outerCalls = 0, innerCalls = 0;
+  auto counting = [](int& count) {
+    return [&count](const CriticalErrorInfo&) {
+      ++count;
+      return CriticalAction::Retry;
+    };
+  };
+  const CriticalErrorInfo error{0x02, 0, false};
+
+  CriticalRegistration outer = dos().InstallCriticalHandler(counting(outerCalls));
+  const FarPointer outerAddress = outer.Address();
+  EXPECT_EQ(dos().GetVector(0x24), outerAddress);
+  {
+    CriticalRegistration inner = dos().InstallCriticalHandler(counting(innerCalls));
+    EXPECT_EQ(dos().RaiseCriticalError(error), CriticalAction::Retry);
+    EXPECT_EQ(innerCalls, 1);
+  }
+  EXPECT_EQ(dos().GetVector(0x24), outerAddress);  // the inner one's end puts it back
+  EXPECT_EQ(dos().RaiseCriticalError(error), CriticalAction::Retry);
+  EXPECT_EQ(outerCalls, 1);
+
+  CriticalRegistration moved = std::move(outer);
+  outer = CriticalRegistration();  // the moved-from one holds nothing to release
+  EXPECT_EQ(dos().GetVector(0x24), outerAddress);
+  EXPECT_EQ(dos().RaiseCriticalError(error), CriticalAction::Retry);
+  EXPECT_EQ(outerCalls, 2);
+
+  moved = CriticalRegistration();
+  EXPECT_EQ(dos().GetVector(0x24), original);
+  EXPECT_EQ(dos().RaiseCriticalError(error), CriticalAction::Fail);
+
+  // The program moved the vector on before the end: it stays as the program set it, and
+  // the old address leads nowhere.
+  {
+    CriticalRegistration gone = dos().InstallCriticalHandler(counting(innerCalls));
+    dos().SetVector(0x24, FarPointer{0x1234, 0x5678});
+    dos().SetVector(0x60, gone.Address());
+  }
+  EXPECT_EQ(dos().GetVector(0x24), (FarPointer{0x1234, 0x5678}));
+  dos().SetVector(0x24, dos().GetVector(0x60));
+  EXPECT_EQ(dos().RaiseCriticalError(error), CriticalAction::Fail);
+  EXPECT_EQ(innerCalls, 1);
+  EXPECT_EQ(outerCalls, 2);
+}
+
 TEST_F(DosProcess, ACriticalErrorInsideTheHandlerFailsWithoutCallingIt) {
   Boot();
   InstallHandler({CriticalAction::Fail});

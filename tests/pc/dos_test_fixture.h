@@ -29,6 +29,7 @@ class DosFixture : public ::testing::Test {
   Dos& Boot(std::vector<DriveMount> drives = {}) {
     if (drives.empty()) drives.push_back(MountOf('C', cFolder));
     settings.drives = drives;
+    handler_ = {};  // the old machine's routine goes with it
     machine = std::make_unique<Machine>(settings);
     return machine->dos;
   }
@@ -49,13 +50,12 @@ class DosFixture : public ::testing::Test {
   // again once they run out).
   void InstallHandler(std::vector<CriticalAction> answers = {CriticalAction::Fail}) {
     answers_ = std::move(answers);
-    FarPointer address = dos().RegisterCriticalHandler([this](const CriticalErrorInfo& info) {
+    handler_ = dos().InstallCriticalHandler([this](const CriticalErrorInfo& info) {
       calls.push_back(info);
       size_t i = std::min(calls.size() - 1, answers_.size() - 1);
       if (onCall) onCall(info);
       return answers_[i];
     });
-    dos().SetVector(0x24, address);
   }
 
   pvtest::ScratchDrive scratch{"dos_test"};
@@ -67,6 +67,7 @@ class DosFixture : public ::testing::Test {
 
  private:
   std::vector<CriticalAction> answers_;
+  CriticalRegistration handler_;  // last: goes before the machine and what it records into
 };
 
 }  // namespace pc::dostest
