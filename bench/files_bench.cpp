@@ -36,7 +36,7 @@ struct Bench {
     }
     graphics = std::make_unique<gfx::Graphics>(*machine);
     input = std::make_unique<ui::Input>(*graphics);
-    files::SetLoadTarget(state.loadTarget, table, state.pictureSize, 80, 480);
+    files::SetLoadTarget(state.loadTarget, table, 80, 480);
     criticalHandler =
         files::InstallCriticalHandler(*machine, files::MakeCriticalErrorHandler(*input, state));
   }
@@ -59,7 +59,8 @@ void BM_LoadIlbm640x480(benchmark::State& run) {
   std::ofstream(bench.folder / "PIC.LBM", std::ios::binary)
       .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
   for (auto _ : run) {
-    files::LoadResult result = files::LoadIlbm(*bench.machine, bench.state.loadTarget, "PIC.LBM");
+    files::LoadResult result =
+        files::LoadIlbm(*bench.machine, bench.state.loadTarget, bench.state.pictureSize, "PIC.LBM");
     if (!result.ok()) run.SkipWithError("load refused");
     benchmark::DoNotOptimize(result);
   }

@@ -125,7 +125,7 @@ enum class Attempt : uint8_t { Loaded, NotThisFormat };
 
 Attempt LoadAsIlbm(ConverterState& state) {
   files::LoadResult result =
-      files::LoadIlbm(state.machine, state.loadTarget, state.words.input.data());
+      files::LoadIlbm(state.machine, state.loadTarget, state.pictureSize, state.words.input.data());
   if (result.ok()) {
     // The reader has set the display's colours from the file; keep them for "k".
     gfx::ReadColorMap(state.graphics, state.colorMap.data());
@@ -235,8 +235,7 @@ void RunConverter(ConverterState& state) {
   gfx::SetPlaneTable(state.graphics, state.planeTable, kRowBytes, kRowBytes);
   gfx::ClearPlaneBuffers(state.graphics, 0, kScreenPlaneBytes);
   ShowProgress(state, 1);
-  files::SetLoadTarget(state.loadTarget, state.planeTable, state.pictureSize, kRowBytes,
-                       kPlaneBufferRows);
+  files::SetLoadTarget(state.loadTarget, state.planeTable, kRowBytes, kPlaneBufferRows);
   LoadPicture(state);
 
   machine.video.SetMode(pc::kMode12h);

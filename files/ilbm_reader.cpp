@@ -94,8 +94,8 @@ void SetColors(pc::Machine& machine, const IlbmLayout& layout) {
 
 uint8_t* PlaneRow(pc::Machine& machine, const LoadTarget& target, int plane, uint32_t row) {
   int entry = 3 - plane;
-  return machine.memory.At(target.table->segment[entry],
-                           uint32_t(target.table->offset[entry]) + row * target.stride);
+  return machine.memory.At(target.table.segment[entry],
+                           uint32_t(target.table.offset[entry]) + row * target.stride);
 }
 
 void CopyRows(pc::Machine& machine, const LoadTarget& target, const IlbmLayout& layout) {
@@ -118,24 +118,21 @@ void ClearBuffers(pc::Machine& machine, const LoadTarget& target, uint8_t value)
 
 }  // namespace
 
-void SetLoadTarget(LoadTarget& target, const gfx::PlaneTable& table, PictureSize& sizeRecord,
-                   uint16_t stride, uint16_t rows) {
-  target.table = &table;
-  target.size = &sizeRecord;
-  target.stride = stride;
-  target.rows = rows;
+void SetLoadTarget(LoadTarget& target, const gfx::PlaneTable& table, uint16_t stride,
+                   uint16_t rows) {
+  target = LoadTarget{table, stride, rows};
 }
 
-void ApplyIlbm(pc::Machine& machine, const LoadTarget& target, const IlbmLayout& layout,
-               ClearFirst clear) {
+void ApplyIlbm(pc::Machine& machine, const LoadTarget& target, PictureSize& sizeRecord,
+               const IlbmLayout& layout, ClearFirst clear) {
   if (clear.enabled) ClearBuffers(machine, target, clear.value);
-  *target.size = layout.header.size;
+  sizeRecord = layout.header.size;
   SetColors(machine, layout);
   CopyRows(machine, target, layout);
 }
 
-LoadResult LoadIlbm(pc::Machine& machine, const LoadTarget& target, const char* fileName,
-                    ClearFirst clear) {
+LoadResult LoadIlbm(pc::Machine& machine, const LoadTarget& target, PictureSize& sizeRecord,
+                    const char* fileName, ClearFirst clear) {
   pc::Dos& dos = machine.dos;
   auto opened = dos.Open(fileName, kReadOnlyAccess);
   if (!opened.ok()) return Refuse(LoadStatus::CannotOpen);
@@ -165,7 +162,7 @@ LoadResult LoadIlbm(pc::Machine& machine, const LoadTarget& target, const char* 
   auto layout = ParseIlbm(filler.Bytes(), limits);
   if (!layout.ok()) return Refuse(kRefusalStatus[layout.error()]);
 
-  ApplyIlbm(machine, target, layout.value(), clear);
+  ApplyIlbm(machine, target, sizeRecord, layout.value(), clear);
   return {};
 }
 

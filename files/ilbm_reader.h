@@ -25,10 +25,11 @@ constexpr pc::EnumBounds<LoadStatus> Bounds(LoadStatus) {
   return {LoadStatus::CannotOpen, LoadStatus::NotSixteenColours};
 }
 
-// Where loads go. The paint program's buffers hold 480 rows, the converter's 500.
+// Where loads go: the plane table (a copy: the blocks stay where they were taken), the
+// bytes per buffer row and the rows a buffer holds, 480 in the paint program and 500 in
+// the converter. Values only, so it can outlive nothing it refers to.
 struct LoadTarget {
-  const gfx::PlaneTable* table = nullptr;
-  PictureSize* size = nullptr;
+  gfx::PlaneTable table{};
   uint16_t stride = 80;
   uint16_t rows = 480;
 };
@@ -43,21 +44,21 @@ struct ClearFirst {
   uint8_t value = 0xFF;
 };
 
-void SetLoadTarget(LoadTarget& target, const gfx::PlaneTable& table, PictureSize& sizeRecord,
-                   uint16_t stride, uint16_t rows);
+void SetLoadTarget(LoadTarget& target, const gfx::PlaneTable& table, uint16_t stride,
+                   uint16_t rows);
 
-// fileName: a zero-terminated DOS path. The file's first bytes are read and checked
-// before the rest, so a file of another kind costs one short read. On failure nothing
-// the caller can see has changed: not the colours, not the plane buffers, not the size
-// record.
-LoadResult LoadIlbm(pc::Machine& machine, const LoadTarget& target, const char* fileName,
-                    ClearFirst clear = {});
+// fileName: a zero-terminated DOS path. The picture's size goes into the caller's
+// `sizeRecord`. The file's first bytes are read and checked before the rest, so a file of
+// another kind costs one short read. On failure nothing the caller can see has changed:
+// not the colours, not the plane buffers, not the size record.
+LoadResult LoadIlbm(pc::Machine& machine, const LoadTarget& target, PictureSize& sizeRecord,
+                    const char* fileName, ClearFirst clear = {});
 
-// Puts a checked picture where the target says: the size record, the 16 colours (the
-// ones the colour map lacks as mode 12h starts them) and the rows; with `clear`, the
-// buffers are set first.
-void ApplyIlbm(pc::Machine& machine, const LoadTarget& target, const IlbmLayout& layout,
-               ClearFirst clear = {});
+// Puts a checked picture where the target says, its size into the size record, the 16
+// colours (the ones the colour map lacks as mode 12h starts them) and the rows; with
+// `clear`, the buffers are set first.
+void ApplyIlbm(pc::Machine& machine, const LoadTarget& target, PictureSize& sizeRecord,
+               const IlbmLayout& layout, ClearFirst clear = {});
 
 // The file size limit: the whole file goes into one DOS block counted in paragraphs.
 constexpr uint32_t kMaxIlbmFileBytes = 1048560;

@@ -87,8 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int entry = 0; entry < 4; ++entry) std::memset(h.Buffer(entry), kUntouched, kBufferBytes);
   std::memset(h.machine.memory.At(h.guard), kUntouched, kBufferBytes);
   files::LoadTarget target;
-  files::SetLoadTarget(target, h.table, h.size, kRowBytes, limits.rows);
-  files::ApplyIlbm(h.machine, target, layout.value());
+  files::SetLoadTarget(target, h.table, kRowBytes, limits.rows);
+  files::ApplyIlbm(h.machine, target, h.size, layout.value());
 
   const files::PictureSize& picture = layout.value().header.size;
   if (!(h.size == picture)) Fail("the size record is not the picture's");

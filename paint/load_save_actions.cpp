@@ -44,8 +44,8 @@ ActionResult LoadAction(ui::Input& in, files::FileState& files, uint8_t driveCou
         files::BrowseResult::Cancelled) {
       return ActionResult::BackToMenu;
     }
-    files::LoadResult result =
-        files::LoadIlbm(in.g.machine, files.loadTarget, files.fileNameBuffer.data(), kClearToWhite);
+    files::LoadResult result = files::LoadIlbm(in.g.machine, files.loadTarget, files.pictureSize,
+                                               files.fileNameBuffer.data(), kClearToWhite);
     if (result.ok()) return ActionResult::OpenEditor;
     LoadErrorBox(in, result.error());
   }

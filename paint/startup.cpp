@@ -88,8 +88,7 @@ void StartUp(PaintState& state) {
   state.criticalHandler = files::InstallCriticalHandler(
       machine, files::MakeCriticalErrorHandler(state.input, state.files));
 
-  files::SetLoadTarget(state.files.loadTarget, state.planeTable, state.files.pictureSize,
-                       kPictureStride, kPictureRows);
+  files::SetLoadTarget(state.files.loadTarget, state.planeTable, kPictureStride, kPictureRows);
   gfx::SetFillLimits(state.graphics, 0, 0, 636, 479);
 
   machine.video.SetMode(pc::kMode12h);

@@ -29,7 +29,7 @@ class DialogTest : public MachineTest {
     pc::AllocResult list = machine().dos.Allocate(4096);
     EXPECT_TRUE(list.ok());
     state.listSegment = list.segment;
-    SetLoadTarget(state.loadTarget, table_, state.pictureSize, 80, 480);
+    SetLoadTarget(state.loadTarget, table_, 80, 480);
     gfx::SetPlaneTable(g, table_, 80, 80);
     gfx::SetFillLimits(g, 0, 0, 636, 479);
     criticalHandler_ = InstallCriticalHandler(machine(), MakeCriticalErrorHandler(in, state));

@@ -158,7 +158,7 @@ class MachineTest : public ::testing::Test {
       table_.segment[entry] = block.segment;
       table_.offset[entry] = 0;
     }
-    SetLoadTarget(target_, table_, size_, 80, rows);
+    SetLoadTarget(target_, table_, 80, rows);
   }
 
   pc::Machine& machine() { return *machine_; }
@@ -202,7 +202,7 @@ class MachineTest : public ::testing::Test {
   uint16_t LargestFreeBlock() { return machine_->dos.Allocate(0xFFFF).largest; }
 
   LoadResult Load(const std::string& name, ClearFirst clear = {}) {
-    return LoadIlbm(*machine_, target_, name.c_str(), clear);
+    return LoadIlbm(*machine_, target_, size_, name.c_str(), clear);
   }
 
   ScratchDrive folder_;
