@@ -57,7 +57,7 @@ bool CheckToolChange(PaintState& state) {
   ui::FlushKeyboard(in);
   PickColor(state);
   ui::HitTest(in);
-  const int16_t hit = in.current->result;
+  const int16_t hit = in.CurrentTable().result;
   if (hit < kFirstToolButton) return false;
   editor.lastTool = editor.currentTool;
   if (hit == ToolButton(editor.currentTool)) return false;
@@ -71,7 +71,7 @@ void PickColor(PaintState& state) {
   ui::Input& in = state.input;
   EditorState& editor = state.editor;
   ui::HitTest(in);
-  const int16_t hit = in.current->result;
+  const int16_t hit = in.CurrentTable().result;
   if (hit < 0 || hit >= kPaletteButtons) return;
   if (hit == editor.currentColor) return;
   ui::DrawRaisedFrame(in, editor.currentColor);

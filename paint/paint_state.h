@@ -27,12 +27,13 @@ struct PaintState {
 
   pc::Machine& machine;
   gfx::Graphics graphics;
-  ui::Input input;
   gfx::PlaneTable planeTable{};  // plane 3, 2, 1, 0, as start-up allocated them
   StartupState startup;
   EditorState editor;
   HitTables hits;
   files::FileState files;  // name buffer, critical-error flag, reader destination, ...
+  // After the hit tables it selects, so it never holds one that is gone.
+  ui::Input input;
   ToolTable toolTable{};
   // The picture differs from what was last loaded, saved or cleared by the draw button.
   bool pictureChanged = false;

@@ -45,7 +45,7 @@ Screen RunMenuLoop(PaintState& state) {
     if (keyboard.KeyWaiting() && keyboard.ReadKey().character == pc::ascii::kEscape)
       return Screen::Editor;
     ui::HitTest(in);
-    const int16_t hit = in.current->result;
+    const int16_t hit = in.CurrentTable().result;
     if (hit < 0) continue;
     ui::DrawSunkenFrame(in, hit);
     ui::WaitForRelease(in);

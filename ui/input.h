@@ -21,11 +21,24 @@ struct HitTable {
   std::vector<HitRect> rects;
 };
 
-// The layer's state: the drawing context and the current table.
-struct Input {
+// The layer's state: the drawing context and the current table. An owner keeps the
+// tables it selects at least as long as the Input (the paint program's state holds them
+// ahead of it).
+class Input {
+ public:
   explicit Input(gfx::Graphics& graphics) : g(graphics) {}
+  Input(const Input&) = delete;
+  Input& operator=(const Input&) = delete;
+
   gfx::Graphics& g;
-  HitTable* current = nullptr;
+
+  // The table SelectHitTable chose; a screen that has chosen none has a fault, reported
+  // as std::logic_error rather than followed.
+  HitTable& CurrentTable() const;
+
+ private:
+  friend void SelectHitTable(Input& in, HitTable& table);
+  HitTable* current_ = nullptr;
 };
 
 // The button bits of a press: the left button alone. Left and right together, or any
@@ -49,7 +62,7 @@ bool InDrawingArea(int16_t x, int16_t y);  // y < 424 and x >= 56
 
 // Buttons.
 void SelectHitTable(Input& in, HitTable& table);
-void HitTest(Input& in);  // answer in in.current->result
+void HitTest(Input& in);  // answer in the current table's result
 void DrawRaisedFrame(Input& in, int i);
 void DrawSunkenFrame(Input& in, int i);
 

@@ -35,7 +35,7 @@ TEST_F(HandlerTest, BoxFlagAndFail) {
     EXPECT_TRUE(GreyTextAt(16, 13, "0Ch Algemene failure"));
     EXPECT_EQ(state.criticalErrorFlag, kCriticalErrorRaised);
     EXPECT_TRUE(m.mouse.PointerVisible());
-    EXPECT_EQ(in.current, &state.okButton);
+    EXPECT_EQ(&in.CurrentTable(), &state.okButton);
   });
   // Clicks outside the button and with the right button do not end the box.
   script.Click(200, 200).Click(kOkX, kOkY, pc::MouseButton::Right).Wait(200);

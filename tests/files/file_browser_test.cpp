@@ -88,7 +88,7 @@ TEST_F(BrowserTest, PagesOfTenAndTheEnds) {
 
   EXPECT_EQ(Browse(script), BrowseResult::Cancelled);
   EXPECT_TRUE(returned_);
-  EXPECT_EQ(in.current, &menuButtons);
+  EXPECT_EQ(&in.CurrentTable(), &menuButtons);
 }
 
 TEST_F(BrowserTest, ExactlyTenFilesMakeOnePage) {
@@ -113,7 +113,7 @@ TEST_F(BrowserTest, ClickingANameChoosesIt) {
   EXPECT_STREQ(state.fileNameBuffer.data(), "PIC11.LBM");
   EXPECT_TRUE(GreyTextAt(26, 14, "Wacht even ..."));
   EXPECT_TRUE(GreyTextAt(26, 16, "Inladen van het bestand."));
-  EXPECT_EQ(in.current, &menuButtons);
+  EXPECT_EQ(&in.CurrentTable(), &menuButtons);
 }
 
 TEST_F(BrowserTest, NoFilesOnlyDiskAndDirectory) {
@@ -178,7 +178,7 @@ TEST_F(BrowserTest, RefusedChangeOfDirectoryRingsAndWaits) {
   script.Check([&](pc::Machine&) { fs::remove_all(folder() / "GONE"); });
   script.Click(NameX(), NameY(0)).Wait(300).Check([&](pc::Machine&) {
     EXPECT_EQ(CurrentDirectory(), "");
-    EXPECT_EQ(in.current, &state.browserButtons);
+    EXPECT_EQ(&in.CurrentTable(), &state.browserButtons);
   });
   // Still waiting for input, and a file can be chosen afterwards.
   script.Escape().Wait(300).Click(NameX(), NameY(0));
@@ -202,7 +202,7 @@ TEST_F(BrowserTest, EmptyFloppyDriveGivesOneBoxThenAnEmptyList) {
   script.Click(kOkX, kOkY).Wait(300).Check([&](pc::Machine&) {
     ExpectPage({});
     EXPECT_EQ(machine().dos.CurrentDrive(), 0);
-    EXPECT_EQ(in.current, &state.browserButtons);
+    EXPECT_EQ(&in.CurrentTable(), &state.browserButtons);
   });
   // The directory page of the empty drive fails the same way and falls back to the file page.
   script.Click(kDirectoryX, kButtonRowY).Wait(500).Click(kOkX, kOkY).Wait(300);

@@ -123,7 +123,7 @@ TEST_F(SaveTest, EmptyNameShowsTheSaveErrorBox) {
   Save(script, "");
   EXPECT_EQ(script.Bells(), 1);
   EXPECT_TRUE(Listing(folder()).empty());
-  EXPECT_EQ(in.current, &state.okButton);
+  EXPECT_EQ(&in.CurrentTable(), &state.okButton);
 }
 
 TEST_F(SaveTest, MissingFolderShowsTheSaveErrorBox) {

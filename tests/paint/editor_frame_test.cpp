@@ -204,7 +204,7 @@ TEST_F(EditorFrameTest, ResetsTheEditorState) {
   EXPECT_EQ(state.editor.viewColumn, 0);
   EXPECT_EQ(state.editor.viewRow, 0);
   EXPECT_EQ(state.editor.lastTool, paint::ToolId::Freehand);  // not reset
-  EXPECT_EQ(state.input.current, &state.hits.editorButtons);
+  EXPECT_EQ(&state.input.CurrentTable(), &state.hits.editorButtons);
 }
 
 }  // namespace

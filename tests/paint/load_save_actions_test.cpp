@@ -53,7 +53,7 @@ TEST_F(ActionTest, CancelledLoadKeepsThePicture) {
   script.Wait(300).Escape();
   EXPECT_EQ(Load(script), ActionResult::BackToMenu);
   EXPECT_EQ(BufferSnapshot(), picture_);
-  EXPECT_EQ(in.current, &menuButtons);
+  EXPECT_EQ(&in.CurrentTable(), &menuButtons);
 }
 
 struct Refusal {

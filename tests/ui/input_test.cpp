@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "graphics/primitives.h"
 #include "pc/core/machine.h"
 #include "pc/hosts/script_host.h"
@@ -60,6 +62,22 @@ TEST_F(InputTest, HitTestReportsTheFirstRectangleUnderTheLeftButtonAlone) {
     table.result = 77;
     ui::HitTest(in);
     EXPECT_EQ(table.result, c.expected) << c.x << "," << c.y << " buttons " << c.buttons;
+  }
+}
+
+// Before any table is chosen there is no current table to test or to frame: each of the
+// operations that work on it refuses, and draws nothing.
+TEST_F(InputTest, WithoutASelectedTableTheTableOperationsRefuse) {
+  const std::pair<const char*, void (*)(ui::Input&)> operations[] = {
+      {"HitTest", [](ui::Input& i) { ui::HitTest(i); }},
+      {"DrawRaisedFrame", [](ui::Input& i) { ui::DrawRaisedFrame(i, 0); }},
+      {"DrawSunkenFrame", [](ui::Input& i) { ui::DrawSunkenFrame(i, 0); }},
+  };
+  FillScreen(7);
+  Mouse(50, 50, 1);
+  for (const auto& [name, operation] : operations) {
+    EXPECT_THROW(operation(in), std::logic_error) << name;
+    EXPECT_EQ(Pixel(0, 0), 7) << name;
   }
 }
 
