@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "tests/files/dialog_fixture.h"
+#include "tests/support/recording_host.h"
 
 namespace files::testing {
 namespace {
@@ -47,19 +48,6 @@ TEST_F(HandlerTest, BoxFlagAndFail) {
   EXPECT_EQ(script.Bells(), 1);
 }
 
-// Records what DOS writes to the console while the script drives the keyboard.
-class ConsoleRecorder final : public pc::Host {
- public:
-  explicit ConsoleRecorder(pc::ScriptHost& script) : script_(script) {}
-  void Sync(pc::Machine& m) override { script_.Sync(m); }
-  void Bell(pc::Machine& m) override { script_.Bell(m); }
-  void ConsoleText(pc::Machine&, uint8_t ch) override { text.push_back(char(ch)); }
-  std::string text;
-
- private:
-  pc::ScriptHost& script_;
-};
-
 pc::MachineSettings Drives(std::initializer_list<pc::DriveMount> mounts) {
   pc::MachineSettings settings;
   settings.drives = mounts;
@@ -75,7 +63,7 @@ TEST(StartupHandler, NamesTheDriveAndWaitsForAKey) {
   const pc::CriticalRegistration handler =
       InstallCriticalHandler(machine, MakeStartupErrorHandler(machine));
   pc::ScriptHost script;
-  ConsoleRecorder recorder(script);
+  pvtest::RecordingHost recorder(script);
   uint8_t count = 0;
   bool keyTaken = false;
   script.Wait(200).Check([&](pc::Machine& m) { keyTaken = m.keyboard.Pending() == 0; });
@@ -87,7 +75,7 @@ TEST(StartupHandler, NamesTheDriveAndWaitsForAKey) {
   EXPECT_FALSE(outcome.scriptFinished);
   EXPECT_TRUE(keyTaken);  // still waiting when the key came
   EXPECT_EQ(count, 1);
-  EXPECT_EQ(recorder.text,
+  EXPECT_EQ(recorder.console,
             "\a\aGeen toegang tot schijfeenheid :\a\aD\n\rDRUK OP EEN TOETS OM VERDER TE GAAN!");
   EXPECT_EQ(machine.keyboard.Pending(), 0u);
 }

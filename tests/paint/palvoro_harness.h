@@ -10,31 +10,12 @@
 #include "paint/palvoro.h"
 #include "pc/core/machine.h"
 #include "pc/hosts/script_host.h"
+#include "tests/support/recording_host.h"
 #include "tests/support/scratch_drive.h"
 
 namespace paint::testing {
 
-// Forwards the polls to the script, recording on the way the console text (code page 437
-// bytes) and, while `counting`, the polls with the clock at the first and the last one.
-class RecordingHost final : public pc::Host {
- public:
-  explicit RecordingHost(pc::ScriptHost& script) : script_(script) {}
-  void Sync(pc::Machine& machine) override {
-    if (counting) {
-      if (polls++ == 0) firstPollAt = machine.clock.Now();
-      lastPollAt = machine.clock.Now();
-    }
-    script_.Sync(machine);
-  }
-  void Bell(pc::Machine& machine) override { script_.Bell(machine); }
-  void ConsoleText(pc::Machine&, uint8_t ch) override { console.push_back(char(ch)); }
-  std::string console;
-  bool counting = false;
-  uint64_t polls = 0, firstPollAt = 0, lastPollAt = 0;
-
- private:
-  pc::ScriptHost& script_;
-};
+using pvtest::RecordingHost;
 
 struct PalvoroRun {
   pc::RunOutcome outcome;
