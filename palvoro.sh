@@ -6,7 +6,7 @@ set -euo pipefail
 here=$PWD
 cd "$(dirname "$0")"
 if [ ! -x build/paint/palvoro ]; then
-  echo "palvoro.sh: first run: installing what is missing, then building palvoro and morvane in build/ (about a minute on two free cores)"
+  echo "palvoro.sh: first run: installing what is missing, then building palvoro and morvane in build/ (a minute or two on two free cores)"
 fi
 bash scripts/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
