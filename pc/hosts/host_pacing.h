@@ -7,6 +7,25 @@
 
 namespace pc {
 
+// The rules' figures, the same for every such host.
+namespace pacing {
+constexpr int64_t kMillisecond = 1'000'000;
+// Frames at most 60 a second, on a fixed schedule.
+constexpr int64_t kFrameInterval = 1'000'000'000 / 60;
+// Input is gathered at most this often; a poll loop calls Sync far more often.
+constexpr int64_t kPumpInterval = kMillisecond;
+// Pacing waits once the virtual clock is this far ahead of the wall clock, so that a
+// polling program wakes a few hundred times a second at most, not on every poll.
+constexpr int64_t kMinimumSleep = 4 * kMillisecond;
+// A program that fell this far behind the wall clock (a stall, a suspended process) is
+// not made to race to catch up.
+constexpr int64_t kMaximumLag = 250 * kMillisecond;
+// A program that has only polled for this much virtual time, with nothing to show, is
+// idle: the host then blocks on host events, at most kIdleBlock at a time.
+constexpr uint64_t kIdleAfter = 50 * kMillisecond;
+constexpr int64_t kIdleBlock = 250 * kMillisecond;
+}  // namespace pacing
+
 // Frames at a steady rate: each falls due one interval after the previous one was due,
 // not after it was shown, so neither the time a present takes nor a pacing sleep
 // stretches the rhythm. After a pause in the changes (or a stall) the schedule starts

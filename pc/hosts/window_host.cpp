@@ -18,7 +18,7 @@
 #include "pc/hosts/host_events.h"
 #include "pc/hosts/host_pacing.h"
 #include "pc/hosts/png_file.h"
-#include "pc/hosts/pointer_image.h"
+#include "pc/hosts/shown_frame.h"
 #include "pc/hosts/window_bell.h"
 #include "pc/hosts/window_display.h"
 #include "pc/hosts/window_keys.h"
@@ -30,24 +30,10 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-constexpr int64_t kMillisecond = 1'000'000;
+using namespace pacing;
+
 // Room for the window's title bar and borders when choosing the scale.
 constexpr int kDecorationAllowance = 64;
-
-// Frames at most 60 a second, on a fixed schedule.
-constexpr int64_t kFrameInterval = 1'000'000'000 / 60;
-// Input is gathered at most this often; a poll loop calls Sync far more often.
-constexpr int64_t kPumpInterval = kMillisecond;
-// Pacing waits once the virtual clock is this far ahead of the wall clock, so that a
-// polling program wakes a few hundred times a second at most, not on every poll.
-constexpr int64_t kMinimumSleep = 4 * kMillisecond;
-// A program that fell this far behind the wall clock (a stall, a suspended process) is
-// not made to race to catch up.
-constexpr int64_t kMaximumLag = 250 * kMillisecond;
-// A program that has only polled for this much virtual time, with nothing to show, is
-// idle: the host then blocks on host events, at most kIdleBlock at a time.
-constexpr uint64_t kIdleAfter = 50 * kMillisecond;
-constexpr int64_t kIdleBlock = 250 * kMillisecond;
 
 // The question before a close would lose the picture.
 constexpr const char* kCloseQuestion = "Tekening niet bewaard. Toch afsluiten?";
@@ -92,11 +78,6 @@ uint16_t ButtonBit(uint8_t sdlButton) {
   }
 }
 
-bool Overlaps(const Rect& a, const Rect& b) {
-  return !a.Empty() && !b.Empty() && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h &&
-         b.y < a.y + a.h;
-}
-
 }  // namespace
 
 struct WindowHost::Impl {
@@ -108,15 +89,8 @@ struct WindowHost::Impl {
   WindowDisplay display;
   WindowBell bell;
 
-  // The screen: `frame` as video memory shows it, `shown` the same with the pointer over
-  // it, which is what goes to the window.
-  ScreenImage frame, shown;
-  uint64_t shownChanges = 0;
-  bool pointerShown = false;
-  int pointerX = -1, pointerY = -1;
-  Rect pointerRect;  // frame pixels under the pointer as shown
+  ShownFrame screen;  // what the window shows, the pointer over it
   bool frameOwed = false;
-  std::vector<Rect> damage;
 
   HostEventQueue queue;
   uint16_t buttons = 0;
@@ -132,72 +106,12 @@ struct WindowHost::Impl {
 
   // --- frames ---------------------------------------------------------------------
 
-  // The rows video memory changed, composed into both pictures, as frame rectangles.
-  void ComposeChangedRows(Machine& m, bool whole) {
-    int width, height;
-    FrameSize(m.vga, width, height);
-    const PixelLayout layout = display.Layout();
-    whole = whole || m.vga.AllRowsChanged() || frame.width != width || frame.height != height ||
-            m.vga.Display() != DisplayKind::Planar640x480;
-    auto takeRows = [&](int first, int last) {
-      ComposeRows(m.vga, frame, first, last, layout);
-      if (shown.width != frame.width || shown.height != frame.height) shown = frame;
-      std::copy(frame.pixels.begin() + size_t(first) * frame.width,
-                frame.pixels.begin() + size_t(last + 1) * frame.width,
-                shown.pixels.begin() + size_t(first) * frame.width);
-      damage.push_back(Rect{0, first, frame.width, last - first + 1});
-    };
-    if (whole) {
-      takeRows(0, height - 1);
-    } else {
-      for (int row = 0; row < height;) {
-        if (!m.vga.RowChanged(row)) {
-          ++row;
-          continue;
-        }
-        int last = row;
-        while (last + 1 < height && m.vga.RowChanged(last + 1)) ++last;
-        takeRows(row, last);
-        row = last + 1;
-      }
-    }
-    m.vga.ClearChangedRows();
-    shownChanges = m.vga.ChangeCount();
-  }
-
-  // The pointer over `shown`: the old place restored from `frame`, the arrow drawn anew
-  // when it moved or the rows under it were redrawn.
-  void OverlayPointer(Machine& m, bool visible, bool moved) {
-    bool underRedrawn = false;
-    for (const Rect& r : damage) underRedrawn |= Overlaps(r, pointerRect);
-    if (pointerShown && (moved || !visible || underRedrawn)) {
-      for (int y = pointerRect.y; y < pointerRect.y + pointerRect.h; ++y) {
-        const size_t at = size_t(y) * frame.width + pointerRect.x;
-        std::copy_n(frame.pixels.begin() + at, pointerRect.w, shown.pixels.begin() + at);
-      }
-      damage.push_back(pointerRect);
-    }
-    if (visible && (moved || !pointerShown || underRedrawn)) {
-      DrawPointer(m.vga, m.mouse.X(), m.mouse.Y(), shown, display.Layout());
-      pointerRect = PointerBounds(m.mouse.X(), m.mouse.Y(), shown.width, shown.height);
-      damage.push_back(pointerRect);
-    }
-    pointerShown = visible;
-    pointerX = m.mouse.X();
-    pointerY = m.mouse.Y();
-  }
-
   void MaybePresent(Machine& m, int64_t now) {
-    const bool visible = m.mouse.PointerVisible();
-    const bool moved = visible && (m.mouse.X() != pointerX || m.mouse.Y() != pointerY);
-    const bool screen = m.vga.ChangeCount() != shownChanges;
     const bool window = display.NeedsWholeFrame();
-    if (screen || window || moved || visible != pointerShown) frameOwed = true;
+    if (window || screen.Changed(m)) frameOwed = true;
     if (!frameOwed || !schedule.Due(now)) return;
-    damage.clear();
-    if (screen || window || frame.width == 0) ComposeChangedRows(m, window);
-    OverlayPointer(m, visible, moved);
-    display.Present(shown, damage);
+    const std::vector<Rect>& damage = screen.Update(m, display.Layout(), window);
+    display.Present(screen.Shown(), damage);
     schedule.Shown(now);
     frameOwed = false;
     idle.Activity(m.clock.Now());
