@@ -1,4 +1,4 @@
-// The page around the two programs: palvoro's canvas and its scale, the list of the
+// The page around the two programs: palvoro's canvas and its room, the list of the
 // pictures on drive C: (kept in the browser), copying pictures onto C:, and the
 // morvane panel. Plain script, no framework; works from any static file server.
 "use strict";
@@ -14,21 +14,14 @@
     element.textContent = text;
   }
 
-  // --- the screen: the largest whole multiple of 640 x 480 that fits ---------------
+  // --- the screen ------------------------------------------------------------------
 
-  function fitScreen() {
-    let scale = 1;
-    if (!bare) {
-      const box = document.getElementById("screen-box");
-      const width = box.clientWidth;
-      const height = window.innerHeight - 40;
-      scale = Math.max(1, Math.floor(Math.min(width / 640, height / 480)));
-    }
-    canvas.style.width = 640 * scale + "px";
-    canvas.style.height = 480 * scale + "px";
+  // The room the canvas may take; palvoro's host makes it the largest whole multiple
+  // of 640 x 480 that fits (scale 1 with ?bare).
+  function canvasRoom() {
+    if (bare) return [640, 480];
+    return [document.getElementById("screen-box").clientWidth, window.innerHeight - 40];
   }
-  window.addEventListener("resize", fitScreen);
-  fitScreen();
 
   // --- palvoro -----------------------------------------------------------------------
 
@@ -48,6 +41,7 @@
       // below settles (the program starts during instantiation).
       palvoro = {
         canvas: canvas,
+        canvasRoom: canvasRoom,
         print: function (line) { console.log(line); },
         printErr: function (line) { console.warn(line); },
         onStorageReady: function (folder, persistent) {

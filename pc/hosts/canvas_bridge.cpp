@@ -19,10 +19,10 @@ EM_JS(void, pv_attach, (), {
     else queue.push(event);
     wake();
   }
-  function pointer(kind, e) {
+  function pointer(kind, e, button) {
     var box = canvas.getBoundingClientRect();
-    push({kind: kind, x: e.clientX - box.left, y: e.clientY - box.top,
-          width: box.width, height: box.height, button: e.button});
+    push({kind: kind, x: Math.floor(e.clientX - box.left), y: Math.floor(e.clientY - box.top),
+          button: button});
   }
   var held = 0;  // DOM button bits of the presses the canvas has seen
   canvas.addEventListener("pointerdown", function(e) {
@@ -30,20 +30,20 @@ EM_JS(void, pv_attach, (), {
     canvas.focus();
     canvas.setPointerCapture(e.pointerId);  // a drag that leaves the canvas stays ours
     held |= 1 << e.button;
-    pointer(2, e);
+    pointer(2, e, e.button);
     e.preventDefault();
   });
-  canvas.addEventListener("pointermove", function(e) { pointer(1, e); });
+  canvas.addEventListener("pointermove", function(e) { pointer(1, e, 0); });
   canvas.addEventListener("pointerup", function(e) {
     if (!(held & (1 << e.button))) return;
     held &= ~(1 << e.button);
-    pointer(3, e);
+    pointer(3, e, e.button);
   });
   // The browser took the pointer away (a touch turned into a scroll, a system dialog):
   // every held button is released where the pointer was.
   canvas.addEventListener("pointercancel", function(e) {
     for (var b = 0; b < 3; b++) {
-      if (held & (1 << b)) pointer(3, {clientX: e.clientX, clientY: e.clientY, button: b});
+      if (held & (1 << b)) pointer(3, e, b);
     }
     held = 0;
   });
@@ -55,25 +55,31 @@ EM_JS(void, pv_attach, (), {
       return;
     }
     e.preventDefault();
-    push({kind: 4, key: e.key,
-          modifiers: (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0),
-          repeat: e.repeat});
+    push({kind: 4, key: e.key, code: e.code, repeat: e.repeat,
+          modifiers: (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) |
+                     (e.getModifierState("NumLock") ? 8 : 0)});
   });
+  // The room for the canvas, from the page (its default: the canvas's own size).
+  function resized() {
+    var room = Module.canvasRoom ? Module.canvasRoom() : [canvas.clientWidth, canvas.clientHeight];
+    push({kind: 5, x: Math.floor(room[0]), y: Math.floor(room[1])});
+  }
+  window.addEventListener("resize", resized);
+  resized();
 });
 
-EM_JS(int, pv_take_event, (double* numbers, char* key, int keySize), {
+EM_JS(int, pv_take_event, (int* numbers, char* key, char* code, int textSize), {
   var queue = Module.pvQueue;
   if (!queue || queue.length == 0) return 0;
   var e = queue.shift();
-  var base = numbers >> 3;
-  HEAPF64[base] = e.x || 0;
-  HEAPF64[base + 1] = e.y || 0;
-  HEAPF64[base + 2] = e.width || 1;
-  HEAPF64[base + 3] = e.height || 1;
-  HEAPF64[base + 4] = e.button || 0;
-  HEAPF64[base + 5] = e.modifiers || 0;
-  HEAPF64[base + 6] = e.repeat ? 1 : 0;
-  stringToUTF8(e.key || "", key, keySize);
+  var base = numbers >> 2;
+  HEAP32[base] = e.x || 0;
+  HEAP32[base + 1] = e.y || 0;
+  HEAP32[base + 2] = e.button || 0;
+  HEAP32[base + 3] = e.modifiers || 0;
+  HEAP32[base + 4] = e.repeat ? 1 : 0;
+  stringToUTF8(e.key || "", key, textSize);
+  stringToUTF8(e.code || "", code, textSize);
   return e.kind;
 });
 
@@ -81,7 +87,7 @@ EM_JS(int, pv_event_waiting, (), {
   return Module.pvQueue && Module.pvQueue.length > 0 ? 1 : 0;
 });
 
-EM_JS(void, pv_present, (const void* pixels, int width, int height, int firstRow, int rows), {
+EM_JS(void, pv_present, (const void* pixels, int width, int height, int x, int y, int w, int h), {
   var canvas = Module["canvas"];
   if (canvas.width != width || canvas.height != height) {
     canvas.width = width;
@@ -90,10 +96,17 @@ EM_JS(void, pv_present, (const void* pixels, int width, int height, int firstRow
   }
   var context = Module.pvContext || (Module.pvContext = canvas.getContext("2d"));
   var image = Module.pvImage || (Module.pvImage = context.createImageData(width, height));
-  var start = firstRow * width * 4;
-  image.data.set(HEAPU8.subarray(pixels + start, pixels + start + rows * width * 4), start);
-  context.putImageData(image, 0, 0, 0, firstRow, width, rows);
+  // The rows the rectangle spans, whole: one copy, and only the rectangle is drawn.
+  var start = y * width * 4;
+  image.data.set(HEAPU8.subarray(pixels + start, pixels + start + h * width * 4), start);
+  context.putImageData(image, 0, 0, x, y, w, h);
   if (Module.onFrame) Module.onFrame();
+});
+
+EM_JS(void, pv_set_canvas_size, (int width, int height), {
+  var canvas = Module["canvas"];
+  canvas.style.width = width + "px";
+  canvas.style.height = height + "px";
 });
 
 EM_ASYNC_JS(void, pv_wait_for_event, (int milliseconds), {
@@ -106,6 +119,16 @@ EM_ASYNC_JS(void, pv_wait_for_event, (int milliseconds), {
       resolve();
     }
     Module.pvWake = done;
+  });
+});
+
+// A message to ourselves comes back as soon as the browser has run what is pending,
+// without the few milliseconds a chain of timers is held back by.
+EM_ASYNC_JS(void, pv_yield, (), {
+  var channel = Module.pvChannel || (Module.pvChannel = new MessageChannel());
+  await new Promise(function(resolve) {
+    channel.port1.onmessage = function() { resolve(); };
+    channel.port2.postMessage(0);
   });
 });
 
@@ -172,19 +195,18 @@ void Attach() {
 }
 
 bool TakeEvent(BrowserEvent& event) {
-  double numbers[7];
-  char key[64];
-  const int kind = pv_take_event(numbers, key, int(sizeof key));
+  int numbers[5];
+  char key[64], code[64];
+  const int kind = pv_take_event(numbers, key, code, int(sizeof key));
   if (kind == 0) return false;
   event.kind = EventKind(kind);
   event.x = numbers[0];
   event.y = numbers[1];
-  event.width = numbers[2];
-  event.height = numbers[3];
-  event.button = int(numbers[4]);
-  event.modifiers = int(numbers[5]);
-  event.repeat = numbers[6] != 0;
+  event.button = numbers[2];
+  event.modifiers = numbers[3];
+  event.repeat = numbers[4] != 0;
   event.key = key;
+  event.code = code;
   return true;
 }
 
@@ -192,20 +214,24 @@ bool EventWaiting() {
   return pv_event_waiting() != 0;
 }
 
-void Present(const uint32_t* pixels, int width, int height, int firstRow, int rows) {
-  pv_present(pixels, width, height, firstRow, rows);
+void Present(const uint32_t* pixels, int width, int height, int x, int y, int w, int h) {
+  pv_present(pixels, width, height, x, y, w, h);
 }
 
-void Sleep(int milliseconds) {
-  emscripten_sleep(unsigned(milliseconds));
+void SetCanvasSize(int width, int height) {
+  pv_set_canvas_size(width, height);
 }
 
 void WaitForEvent(int milliseconds) {
   pv_wait_for_event(milliseconds);
 }
 
-double Now() {
-  return emscripten_get_now();
+void Yield() {
+  pv_yield();
+}
+
+int64_t Now() {
+  return int64_t(emscripten_get_now() * 1e6);
 }
 
 void Tone(int hertz, int milliseconds) {

@@ -10,23 +10,24 @@ namespace pc::canvas {
 
 enum class EventKind : uint8_t {
   None,
-  PointerMove,  // x, y: position on the canvas in CSS pixels; width, height: its size
+  PointerMove,  // x, y: position on the canvas in CSS pixels
   PointerDown,  // ... and button: 0 left, 1 middle, 2 right
   PointerUp,
-  KeyDown,  // key: the browser's key name ("Enter", "F5", "a", "é"); modifiers, repeat
+  KeyDown,  // key, code: the browser's names ("Enter", "a", "é"; "Numpad5"); modifiers
+  Resized,  // x, y: the room the page has for the canvas, in CSS pixels
 };
 
 namespace modifier {
-constexpr int kShift = 1, kCtrl = 2, kAlt = 4, kMeta = 8;
+constexpr int kShift = 1, kCtrl = 2, kAlt = 4, kNumLock = 8;
 }
 
 struct BrowserEvent {
   EventKind kind = EventKind::None;
-  double x = 0, y = 0, width = 1, height = 1;
+  int x = 0, y = 0;
   int button = 0;
   int modifiers = 0;
   bool repeat = false;
-  std::string key;
+  std::string key, code;
 };
 
 // Puts the listeners on the canvas: pointer events with pointer capture while a button
@@ -37,16 +38,18 @@ bool TakeEvent(BrowserEvent& event);
 // Whether an event is waiting, without taking it.
 bool EventWaiting();
 
-// Shows rows [firstRow, firstRow + rows) of an RGBA frame; the canvas takes the frame's
-// size (the page scales it by CSS).
-void Present(const uint32_t* pixels, int width, int height, int firstRow, int rows);
+// Puts the rectangle (x, y, w, h) of an RGBA frame onto the canvas, whose drawing
+// buffer takes the frame's size.
+void Present(const uint32_t* pixels, int width, int height, int x, int y, int w, int h);
+// The canvas's size on the page, in CSS pixels (the frame is scaled to it, pixelated).
+void SetCanvasSize(int width, int height);
 
-// Gives the browser its event loop for `milliseconds` (0: only what is pending).
-void Sleep(int milliseconds);
-// Sleeps until an event arrives, at most `milliseconds`.
+// Sleeps in the browser's event loop until an event arrives, at most `milliseconds`.
 void WaitForEvent(int milliseconds);
-// Milliseconds of the browser's monotonic clock.
-double Now();
+// Gives the browser its event loop for what is pending, without a timer's delay.
+void Yield();
+// Nanoseconds of the browser's monotonic clock.
+int64_t Now();
 
 // A square-wave tone through Web Audio (silent until the page was first touched).
 void Tone(int hertz, int milliseconds);

@@ -1,41 +1,28 @@
 #include "pc/hosts/canvas_host.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <deque>
+#include <vector>
 
 #include "pc/core/exits.h"
 #include "pc/hosts/canvas_bridge.h"
 #include "pc/hosts/canvas_keys.h"
 #include "pc/hosts/canvas_storage.h"
-#include "pc/hosts/pointer_image.h"
+#include "pc/hosts/host_events.h"
+#include "pc/hosts/host_pacing.h"
+#include "pc/hosts/shown_frame.h"
+#include "pc/hosts/view_layout.h"
 #include "pc/vga/screen_image.h"
 
 namespace pc {
 
 namespace {
 
-// The pointer space of the programs: host positions map onto 640 x 480.
-constexpr int kBaseWidth = 640;
-constexpr int kBaseHeight = 480;
+using namespace pacing;
 
-// Times in milliseconds of the browser's clock.
-constexpr double kFrameInterval = 1000.0 / 60;
-// Input is gathered at most this often unless an event is waiting.
-constexpr double kPumpInterval = 1;
-// Pacing sleeps once the virtual clock is this far ahead.
-constexpr double kMinimumSleep = 4;
-// A program this far behind the wall clock starts afresh instead of racing to catch up.
-constexpr double kMaximumLag = 250;
-// A busy program still gives the browser its event loop this often, so the page
-// stays responsive and frames reach the screen.
-constexpr double kYieldInterval = 16;
-// A program that has only polled for this long, with no input and nothing new on the
-// screen, is idle: it sleeps until the next browser event, at most kIdleWait at a
-// time, so an idle page wakes a few times a second.
-constexpr double kIdleAfter = 200;
-constexpr int kIdleWait = 250;
+// A busy program still gives the browser its event loop this often, so the page stays
+// responsive and frames reach the screen.
+constexpr int64_t kYieldInterval = 16 * kMillisecond;
 
 // The bell, as the PC speaker gives it.
 constexpr int kBellHertz = 800;
@@ -43,10 +30,6 @@ constexpr int kBellMilliseconds = 100;
 
 // Where drive C: lives in the module's file system (stored in the browser).
 constexpr const char* kDriveFolder = "/drive_c";
-
-constexpr uint64_t ToNanoseconds(double milliseconds) {
-  return uint64_t(milliseconds * 1e6);
-}
 
 uint16_t ButtonBit(int domButton) {
   switch (domButton) {
@@ -61,70 +44,51 @@ uint16_t ButtonBit(int domButton) {
   }
 }
 
+int Milliseconds(int64_t nanoseconds) {
+  return int(nanoseconds / kMillisecond);
+}
+
 }  // namespace
 
 struct CanvasHost::Impl {
   std::string programName;
-  ScreenImage frame;
 
-  // What the canvas shows now.
-  bool redraw = true;
-  uint64_t shownChanges = 0;
-  bool shownPointer = false;
-  int shownX = -1, shownY = -1;
-  double lastPresent = -1e9;
-  double lastPump = -1e9;
+  ShownFrame screen;
+  bool frameOwed = false;
+  // The canvas on the page: its size in CSS pixels and where the picture lies in it.
+  int canvasWidth = kPictureWidth, canvasHeight = kPictureHeight;
+  ViewLayout layout = LayoutView(kPictureWidth, kPictureHeight, ScalerChoice::Integer);
 
-  // Pacing: the wall time and virtual time of the same moment.
-  bool paced = false;
-  double wallStart = 0;
-  uint64_t virtualStart = 0;
-  double lastYield = 0;
-
-  // Idle: the last moment something happened (input, a change on the screen).
-  double lastActivity = 0;
-  uint64_t seenChanges = 0;
-
+  HostEventQueue queue;
   uint16_t buttons = 0;
-  std::deque<canvas::BrowserEvent> pending;  // taken from the page, not yet applied
+  int64_t lastPump = 0;
+  int64_t lastYield = 0;
   int screenshots = 0;
 
+  FrameSchedule schedule{kFrameInterval};
+  WallPace pace{kMaximumLag};
+  IdleWatch idle{kIdleAfter};
+
   // A file on C: was closed: the drive is saved at the next poll, once the program has
-  // finished what it does after the close (the picture writer renames its temporary).
+  // finished what it does right after the close (the picture writer swaps its files).
   bool saveDue = false;
   // What the page was last told about unsaved work.
   bool unsavedShown = false;
 
-  void TellUnsavedWork(bool unsaved) {
-    if (unsaved == unsavedShown) return;
-    unsavedShown = unsaved;
-    canvas::SetUnsavedWork(unsaved);
-  }
-
-  void SaveIfDue() {
-    if (!saveDue) return;
-    saveDue = false;
-    canvas::SaveStorage();
-  }
-
   // --- frames ---------------------------------------------------------------------
 
-  void MaybePresent(Machine& m, double now, bool force) {
-    const bool pointer = m.mouse.PointerVisible();
-    const bool pointerMoved = pointer && (m.mouse.X() != shownX || m.mouse.Y() != shownY);
-    if (!redraw && m.vga.ChangeCount() == shownChanges && pointer == shownPointer && !pointerMoved)
-      return;
-    if (!force && now - lastPresent < kFrameInterval) return;
-    shownChanges = m.vga.ChangeCount();
-    shownPointer = pointer;
-    shownX = m.mouse.X();
-    shownY = m.mouse.Y();
-    ComposeFrame(m.vga, frame);
-    if (pointer) DrawPointer(m.vga, shownX, shownY, frame);
-    canvas::Present(frame.pixels.data(), frame.width, frame.height, 0, frame.height);
-    lastPresent = now;
-    lastActivity = now;
-    redraw = false;
+  void MaybePresent(Machine& m, int64_t now, bool force) {
+    if (screen.Changed(m)) frameOwed = true;
+    if (!frameOwed || (!force && !schedule.Due(now))) return;
+    const std::vector<Rect>& damage = screen.Update(m, PixelLayout{}, false);
+    const ScreenImage& shown = screen.Shown();
+    for (const Rect& r : damage) {
+      if (!r.Empty())
+        canvas::Present(shown.pixels.data(), shown.width, shown.height, r.x, r.y, r.w, r.h);
+    }
+    schedule.Shown(now);
+    frameOwed = false;
+    idle.Activity(m.clock.Now());
   }
 
   // Ctrl+F5: the emulated screen without the pointer.
@@ -135,89 +99,153 @@ struct CanvasHost::Impl {
     canvas::DownloadPng(shot.pixels.data(), shot.width, shot.height, name);
   }
 
+  // The page's room for the canvas: the largest whole multiple of 640 x 480 that fits
+  // (or the largest 4:3 area when not even one does) becomes the canvas's size.
+  void Resize(int roomWidth, int roomHeight) {
+    const Rect picture = LayoutView(roomWidth, roomHeight, ScalerChoice::Integer).picture;
+    canvasWidth = picture.w;
+    canvasHeight = picture.h;
+    layout = LayoutView(canvasWidth, canvasHeight, ScalerChoice::Integer);
+    canvas::SetCanvasSize(canvasWidth, canvasHeight);
+  }
+
   // --- input ----------------------------------------------------------------------
 
-  // Canvas positions (CSS pixels) to the 640 x 480 pointer space; the driver clamps to
-  // its range, so positions outside the canvas during a captured drag are fine.
-  static void MoveTo(Machine& m, const canvas::BrowserEvent& e) {
-    m.mouse.HostMove(int(std::floor(e.x * kBaseWidth / std::max(e.width, 1.0))),
-                     int(std::floor(e.y * kBaseHeight / std::max(e.height, 1.0))));
-  }
-
-  // Takes the page's events into `pending` and applies them in order, but stops before
-  // the release of a button pressed in the same pass: a quick click must show as
-  // pressed to at least one poll.
-  void Pump(Machine& m, double now) {
-    canvas::BrowserEvent e;
-    while (canvas::TakeEvent(e)) pending.push_back(e);
-    uint16_t pressedNow = 0;
-    while (!pending.empty()) {
-      const canvas::BrowserEvent& next = pending.front();
-      const uint16_t bit = ButtonBit(next.button);
-      if (next.kind == canvas::EventKind::PointerUp && (pressedNow & bit)) break;
-      if (next.kind == canvas::EventKind::PointerDown) pressedNow |= bit;
-      Handle(m, next);
-      pending.pop_front();
-      lastActivity = now;
-    }
-  }
-
-  void Handle(Machine& m, const canvas::BrowserEvent& e) {
+  // One browser event into the queue; the canvas's size is the host's at once.
+  void Translate(const canvas::BrowserEvent& e) {
+    HostEvent event;
+    event.x = e.x;
+    event.y = e.y;
     switch (e.kind) {
       case canvas::EventKind::PointerMove:
-        MoveTo(m, e);
+        event.type = HostEvent::Type::Motion;
         break;
       case canvas::EventKind::PointerDown:
-      case canvas::EventKind::PointerUp: {
-        MoveTo(m, e);
-        const uint16_t bit = ButtonBit(e.button);
-        buttons = e.kind == canvas::EventKind::PointerDown ? uint16_t(buttons | bit)
-                                                           : uint16_t(buttons & ~bit);
+      case canvas::EventKind::PointerUp:
+        event.type = e.kind == canvas::EventKind::PointerDown ? HostEvent::Type::ButtonDown
+                                                              : HostEvent::Type::ButtonUp;
+        event.button = ButtonBit(e.button);
+        if (!event.button) return;
+        break;
+      case canvas::EventKind::KeyDown:
+        if ((e.modifiers & canvas::modifier::kCtrl) && e.key == "F5") {
+          if (e.repeat) return;
+          event.type = HostEvent::Type::Screenshot;
+          break;
+        }
+        for (Key key : canvas::KeysForBrowserKey(e.key, e.code, e.modifiers)) {
+          event.type = HostEvent::Type::Key;
+          event.key = key;
+          queue.Push(event);
+        }
+        return;
+      case canvas::EventKind::Resized:
+        Resize(e.x, e.y);
+        return;
+      case canvas::EventKind::None:
+        return;
+    }
+    queue.Push(event);
+  }
+
+  void Apply(Machine& m, const HostEvent& e) {
+    idle.Activity(m.clock.Now());
+    switch (e.type) {
+      case HostEvent::Type::Motion: {
+        const PointerPosition p = WindowToPointer(layout, canvasWidth, canvasHeight, e.x, e.y);
+        m.mouse.HostMove(p.x, p.y);
+        break;
+      }
+      case HostEvent::Type::ButtonDown:
+      case HostEvent::Type::ButtonUp: {
+        const PointerPosition p = WindowToPointer(layout, canvasWidth, canvasHeight, e.x, e.y);
+        m.mouse.HostMove(p.x, p.y);
+        buttons = e.type == HostEvent::Type::ButtonDown ? uint16_t(buttons | e.button)
+                                                        : uint16_t(buttons & ~e.button);
         m.mouse.HostButtons(buttons);
         break;
       }
-      case canvas::EventKind::KeyDown:
-        if ((e.modifiers & canvas::modifier::kCtrl) && e.key == "F5") {
-          if (!e.repeat) Screenshot(m);
-          break;
-        }
-        for (Key key : canvas::KeysForBrowserKey(e.key, e.modifiers)) m.keyboard.Push(key);
+      case HostEvent::Type::Key:
+        m.keyboard.Push(e.key);
         break;
-      case canvas::EventKind::None:
+      case HostEvent::Type::Screenshot:
+        Screenshot(m);
         break;
+      case HostEvent::Type::Fullscreen:
+      case HostEvent::Type::CloseWindow:
+        break;  // the page has its own
     }
+  }
+
+  void TakeEvents() {
+    canvas::BrowserEvent e;
+    while (canvas::TakeEvent(e)) Translate(e);
+  }
+
+  void Pump(Machine& m, int64_t now) {
+    lastPump = now;
+    TakeEvents();
+    queue.Deliver([&](const HostEvent& event) { Apply(m, event); });
+  }
+
+  // --- storage and leaving ----------------------------------------------------------
+
+  void SaveIfDue() {
+    if (!saveDue) return;
+    saveDue = false;
+    canvas::SaveStorage();
+  }
+
+  void TellUnsavedWork(bool unsaved) {
+    if (unsaved == unsavedShown) return;
+    unsavedShown = unsaved;
+    canvas::SetUnsavedWork(unsaved);
   }
 
   // --- pacing ---------------------------------------------------------------------
 
-  void Pace(Machine& m, double now) {
-    if (!paced) {
-      paced = true;
-      wallStart = now;
-      virtualStart = m.clock.Now();
-      lastYield = now;
-      lastActivity = now;
-      return;
-    }
-    const double virtualElapsed = double(m.clock.Now() - virtualStart) / 1e6;
-    const double wallElapsed = now - wallStart;
-    if (wallElapsed - virtualElapsed > kMaximumLag) {
-      wallStart = now - virtualElapsed;
-    } else if (virtualElapsed - wallElapsed >= kMinimumSleep) {
-      if (now - lastActivity >= kIdleAfter) {
-        canvas::WaitForEvent(kIdleWait);
-        // The program sat polling all that time: its clock catches up with the wall's.
-        m.clock.AdvanceTo(virtualStart + ToNanoseconds(canvas::Now() - wallStart));
-      } else {
-        canvas::Sleep(int(virtualElapsed - wallElapsed));
-      }
+  // Sleeps in the browser until `until` (wall time): input ends the wait at once.
+  void WaitUntil(int64_t until) {
+    const int64_t wait = until - canvas::Now();
+    if (wait >= kMillisecond) {
+      canvas::WaitForEvent(Milliseconds(wait));
       lastYield = canvas::Now();
-      return;
+      if (canvas::EventWaiting()) lastPump = 0;  // gather it at once
     }
-    if (now - lastYield >= kYieldInterval) {
-      canvas::Sleep(0);
+  }
+
+  void Pace(Machine& m) {
+    const int64_t now = canvas::Now();
+    const int64_t ahead = pace.Ahead(m.clock.Now(), now);
+    const bool inputWaiting = !queue.Empty() || canvas::EventWaiting();
+    if (ahead >= kMinimumSleep && !inputWaiting) {
+      // Never past the frame that is owed.
+      WaitUntil(frameOwed ? std::min(now + ahead, schedule.Next()) : now + ahead);
+    } else if (now - lastYield >= kYieldInterval) {
+      canvas::Yield();
       lastYield = canvas::Now();
     }
+    if (idle.Idle(m.clock.Now()) && !frameOwed && queue.Empty() && !canvas::EventWaiting())
+      BlockWhileIdle(m);
+  }
+
+  // The program only polls: sleep until a browser event, at most until the clock's next
+  // moment the program can watch, then move the virtual clock on by the time that
+  // passed, as polling would have.
+  void BlockWhileIdle(Machine& m) {
+    const uint64_t virtualBefore = m.clock.Now();
+    const int64_t budget = IdleBlockBudget(virtualBefore, m.clock.NextWake(), kIdleBlock);
+    if (budget < kMillisecond) return;
+    const int64_t before = canvas::Now();
+    canvas::WaitForEvent(Milliseconds(budget));
+    const int64_t after = canvas::Now();
+    lastYield = after;
+    if (pace.Anchored()) {
+      m.clock.AdvanceTo(pace.VirtualAt(after));
+    } else {
+      m.clock.AdvanceTo(virtualBefore + uint64_t(after - before));
+    }
+    lastPump = 0;  // gather what woke us at once
   }
 };
 
@@ -229,19 +257,13 @@ CanvasHost::~CanvasHost() = default;
 
 void CanvasHost::Sync(Machine& machine) {
   Impl& d = *impl_;
-  const double now = canvas::Now();
-  if (canvas::EventWaiting() || !d.pending.empty() || now - d.lastPump >= kPumpInterval) {
-    d.lastPump = now;
+  const int64_t now = canvas::Now();
+  if (!d.queue.Empty() || canvas::EventWaiting() || now - d.lastPump >= kPumpInterval)
     d.Pump(machine, now);
-  }
-  if (machine.vga.ChangeCount() != d.seenChanges) {
-    d.seenChanges = machine.vga.ChangeCount();
-    d.lastActivity = now;
-  }
   d.SaveIfDue();
   d.TellUnsavedWork(machine.exitGuard.unsavedWork && machine.exitGuard.unsavedWork());
   d.MaybePresent(machine, now, false);
-  d.Pace(machine, now);
+  d.Pace(machine);
 }
 
 void CanvasHost::Bell(Machine&) {
@@ -253,28 +275,31 @@ void CanvasHost::FileClosed(Machine&, char drive) {
 }
 
 void CanvasHost::Restart() {
-  const std::string name = impl_->programName;
-  const int screenshots = impl_->screenshots;
-  const bool unsavedShown = impl_->unsavedShown;
-  impl_ = std::make_unique<Impl>();
-  impl_->programName = name;
-  impl_->screenshots = screenshots;
-  impl_->unsavedShown = unsavedShown;
+  Impl& d = *impl_;
+  d.screen = ShownFrame{};
+  d.frameOwed = false;
+  d.queue = HostEventQueue{};
+  d.buttons = 0;
+  d.schedule = FrameSchedule{kFrameInterval};
+  d.pace = WallPace{kMaximumLag};
+  d.idle = IdleWatch{kIdleAfter};
+  d.saveDue = false;
 }
 
 void CanvasHost::ShowFinalScreen(Machine& machine) {
   impl_->SaveIfDue();
   impl_->TellUnsavedWork(false);
-  impl_->redraw = true;
   impl_->MaybePresent(machine, canvas::Now(), true);
 }
 
 void CanvasHost::WaitForUser() {
-  impl_->pending.clear();
+  Impl& d = *impl_;
+  d.queue = HostEventQueue{};
   for (;;) {
-    canvas::WaitForEvent(kIdleWait * 4);
+    canvas::WaitForEvent(int(4 * kIdleBlock / kMillisecond));
     canvas::BrowserEvent e;
     while (canvas::TakeEvent(e)) {
+      if (e.kind == canvas::EventKind::Resized) d.Resize(e.x, e.y);
       if (e.kind == canvas::EventKind::PointerDown || e.kind == canvas::EventKind::KeyDown) return;
     }
   }

@@ -1,13 +1,13 @@
 #pragma once
-// The canvas host (browser build): the screen in the page's <canvas>, drawn only when
-// something changed and at most 60 times a second (the page scales it by whole
-// multiples); browser pointer and keys handed to the mouse driver and the keyboard BIOS;
-// the bell through Web Audio; Ctrl+F5 offers the screen as a PNG download; drive C: in
-// the browser's storage, saved after every file close; the page asks before it is left
-// while the program has unsaved work. Pacing goes through the
-// browser's event loop: the program sleeps while its virtual clock is ahead of the wall
-// clock, and a program that only polls while nothing changes sleeps until the next
-// browser event, so an idle page costs next to nothing.
+// The canvas host (browser build): the screen in the page's <canvas>, only what changed
+// and at most 60 times a second, at the largest whole multiple of 640 x 480 that fits;
+// browser pointer and keys handed to the mouse driver and the keyboard BIOS through the
+// same queue and mapping as the window's; the bell through Web Audio; Ctrl+F5 offers the
+// screen as a PNG download; drive C: in the browser's storage, saved after every file
+// close; the page asks before it is left while the program has unsaved work. Pacing
+// follows the window's rules through the browser's event loop: the program sleeps while
+// its virtual clock is ahead, and one that only polls while nothing changes sleeps until
+// the next browser event, so an idle page costs next to nothing.
 #include <functional>
 #include <memory>
 #include <string>

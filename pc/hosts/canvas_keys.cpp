@@ -1,94 +1,109 @@
 #include "pc/hosts/canvas_keys.h"
 
+#include <iterator>
 #include <optional>
 #include <string_view>
 
 #include "pc/hosts/canvas_bridge.h"
-#include "pc/hosts/cp437.h"
-#include "pc/hosts/us_layout.h"
 
 namespace pc::canvas {
 
 namespace {
 
-struct KeyMapping {
+struct Name {
   std::string_view name;
-  Key key;
+  HostKey key;
 };
 
-constexpr KeyMapping kKeys[] = {
-    {"Enter", {scan::kEnter, 0x0D}},
-    {"Escape", {scan::kEscape, 0x1B}},
-    {"Backspace", {scan::kBackspace, 0x08}},
-    {"Tab", {scan::kTab, 0x09}},
-    {"PageUp", {scan::kPageUp, 0}},
-    {"PageDown", {scan::kPageDown, 0}},
-    {"ArrowUp", {scan::kUp, 0}},
-    {"ArrowDown", {scan::kDown, 0}},
-    {"ArrowLeft", {scan::kLeft, 0}},
-    {"ArrowRight", {scan::kRight, 0}},
-    {"Home", {scan::kHome, 0}},
-    {"End", {scan::kEnd, 0}},
-    {"Insert", {scan::kInsert, 0}},
-    {"Delete", {scan::kDelete, 0}},
-    {"F1", {0x3B, 0}},
-    {"F2", {0x3C, 0}},
-    {"F3", {0x3D, 0}},
-    {"F4", {0x3E, 0}},
-    {"F5", {0x3F, 0}},
-    {"F6", {0x40, 0}},
-    {"F7", {0x41, 0}},
-    {"F8", {0x42, 0}},
-    {"F9", {0x43, 0}},
-    {"F10", {0x44, 0}},
+// KeyboardEvent.key of the keys that type nothing.
+constexpr Name kNamedKeys[] = {
+    {"Enter", HostKey::Enter},
+    {"Escape", HostKey::Escape},
+    {"Backspace", HostKey::Backspace},
+    {"Tab", HostKey::Tab},
+    {"PageUp", HostKey::PageUp},
+    {"PageDown", HostKey::PageDown},
+    {"ArrowUp", HostKey::Up},
+    {"ArrowDown", HostKey::Down},
+    {"ArrowLeft", HostKey::Left},
+    {"ArrowRight", HostKey::Right},
+    {"Home", HostKey::Home},
+    {"End", HostKey::End},
+    {"Insert", HostKey::Insert},
+    {"Delete", HostKey::Delete},
+    {"F1", HostKey::F1},
+    {"F2", HostKey::F2},
+    {"F3", HostKey::F3},
+    {"F4", HostKey::F4},
+    {"F5", HostKey::F5},
+    {"F6", HostKey::F6},
+    {"F7", HostKey::F7},
+    {"F8", HostKey::F8},
+    {"F9", HostKey::F9},
+    {"F10", HostKey::F10},
 };
 
-constexpr Key kBackTab{scan::kTab, 0};
+// KeyboardEvent.code of the keypad: the key whatever NumLock makes it type.
+constexpr Name kKeypadCodes[] = {
+    {"Numpad0", HostKey::Keypad0},
+    {"Numpad1", HostKey::Keypad1},
+    {"Numpad2", HostKey::Keypad2},
+    {"Numpad3", HostKey::Keypad3},
+    {"Numpad4", HostKey::Keypad4},
+    {"Numpad5", HostKey::Keypad5},
+    {"Numpad6", HostKey::Keypad6},
+    {"Numpad7", HostKey::Keypad7},
+    {"Numpad8", HostKey::Keypad8},
+    {"Numpad9", HostKey::Keypad9},
+    {"NumpadDecimal", HostKey::KeypadPeriod},
+    {"NumpadAdd", HostKey::KeypadPlus},
+    {"NumpadSubtract", HostKey::KeypadMinus},
+    {"NumpadMultiply", HostKey::KeypadMultiply},
+    {"NumpadDivide", HostKey::KeypadDivide},
+    {"NumpadEnter", HostKey::KeypadEnter},
+};
 
-// The one code point of a key name that is a single character, or nothing.
-std::optional<char32_t> SingleCharacter(const std::string& s) {
-  if (s.empty()) return std::nullopt;
+HostKey Find(const Name* begin, const Name* end, const std::string& name) {
+  for (const Name* n = begin; n != end; ++n)
+    if (n->name == name) return n->key;
+  return HostKey::None;
+}
+
+// A key name of one character (in UTF-8), as the browser gives printable keys.
+bool OneCharacter(const std::string& s) {
+  if (s.empty()) return false;
   const unsigned char lead = static_cast<unsigned char>(s[0]);
-  const size_t length = lead < 0x80           ? 1
-                        : (lead >> 5) == 0x06 ? 2
-                        : (lead >> 4) == 0x0E ? 3
-                        : (lead >> 3) == 0x1E ? 4
-                                              : 0;
-  if (length == 0 || s.size() != length) return std::nullopt;
-  char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-  for (size_t i = 1; i < length; ++i) {
-    const unsigned char next = static_cast<unsigned char>(s[i]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    c = (c << 6) | (next & 0x3F);
-  }
-  return c;
+  const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x06 ? 2 : (lead >> 4) == 0x0E ? 3 : 4;
+  return s.size() == length;
 }
 
 }  // namespace
 
-std::vector<Key> KeysForBrowserKey(const std::string& name, int modifiers) {
-  const bool ctrl = modifiers & modifier::kCtrl, alt = modifiers & modifier::kAlt;
-  if (name == "Tab" && (modifiers & modifier::kShift)) return {kBackTab};
-  for (const KeyMapping& m : kKeys)
-    if (m.name == name) return {m.key};
-  const std::optional<char32_t> c = SingleCharacter(name);
-  if (!c) return {};
-  if (ctrl && !alt) {
-    const char32_t lower = *c >= 'A' && *c <= 'Z' ? *c - 'A' + 'a' : *c;
+std::vector<Key> KeysForBrowserKey(const std::string& key, const std::string& code, int modifiers) {
+  HostKeyPress press;
+  press.shift = modifiers & modifier::kShift;
+  press.ctrl = modifiers & modifier::kCtrl;
+  press.alt = modifiers & modifier::kAlt;
+  press.numLock = modifiers & modifier::kNumLock;
+  press.key = Find(std::begin(kKeypadCodes), std::end(kKeypadCodes), code);
+  if (press.key == HostKey::None)
+    press.key = Find(std::begin(kNamedKeys), std::end(kNamedKeys), key);
+  if (press.key == HostKey::None && press.ctrl && !press.alt && key.size() == 1) {
+    const char c = key[0];
+    const char lower = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
     if (lower >= 'a' && lower <= 'z') {
-      std::optional<Key> letter = KeyForAscii(char(lower));
-      if (letter) return {Key{letter->scan, uint8_t(lower - 'a' + 1)}};
+      press.key = HostKey::Letter;
+      press.letter = lower;
     }
+  }
+  if (press.key != HostKey::None) {
+    const std::optional<Key> pressed = KeyForPress(press);
+    if (pressed) return {*pressed};
     return {};
   }
-  if (alt && !ctrl) return {};  // Ctrl and Alt together are AltGr: its character counts
-  if (*c >= 0x20 && *c < 0x7F) {
-    if (std::optional<Key> key = KeyForAscii(char(*c))) return {*key};
-    return {};
-  }
-  if (std::optional<uint8_t> code = UnicodeToCp437(*c); code && *code >= 0x80)
-    return {Key{0, *code}};
-  return {};
+  // Typed text; Ctrl and Alt together are AltGr on many layouts, whose character counts.
+  if (!OneCharacter(key) || press.ctrl != press.alt) return {};
+  return KeysForText(key);
 }
 
 }  // namespace pc::canvas
