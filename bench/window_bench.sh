@@ -11,10 +11,10 @@
 # BUILD/bench/window_probe.
 set -u
 build=$(cd "${1:?build directory}" && pwd)
-program=${2:-$build/paint/palvoro}
+program=$(realpath "${2:-$build/paint/palvoro}")
 extra=("${@:3}")
 probe="$build/bench/window_probe"
-for tool in Xvfb xdotool strace import; do
+for tool in Xvfb xdotool strace; do
   command -v "$tool" >/dev/null || { echo "needs $tool" >&2; exit 1; }
 done
 [ -x "$probe" ] || { echo "needs $probe (X11 and Xdamage headers at build time)" >&2; exit 1; }
@@ -70,8 +70,8 @@ start() {
   [ -n "$window" ] || { echo "no window" >&2; exit 1; }
   # The title menu's backdrop, colour 3, at window pixel (60, 10) times the scale.
   for _ in $(seq 200); do
-    [ "$(import -window "$window" -crop "1x1+$((60 * scale))+$((10 * scale))" -depth 8 txt:- \
-      2>/dev/null | grep -o '#[0-9A-F]\{6\}')" = "#00AAAA" ] && return 0
+    [ "$("$probe" pixel "$window" $((60 * scale)) $((10 * scale)) 2>/dev/null)" = "00AAAA" ] &&
+      return 0
     sleep 0.05
   done
   echo "no title menu" >&2

@@ -4,6 +4,10 @@
 //     starts PROGRAM (its standard output discarded) and prints the milliseconds from its
 //     exec to the moment a window titled NAME shows colour RRGGBB at (X, Y); then ends
 //     the program (SIGTERM).
+//   window_probe pixel WINDOW X Y
+//     prints the colour (RRGGBB) of pixel (X, Y) of the window, or fails while it shows
+//     nothing. Unlike ImageMagick's import it never grabs the server, which can hold up a
+//     program that is still setting up OpenGL.
 //   window_probe frames WINDOW SECONDS
 //     counts the frames the window receives for SECONDS: the X server reports every
 //     drawing into the window (DAMAGE); drawings less than 4 ms apart are one frame.
@@ -92,6 +96,18 @@ int Shown(Display* display, int argc, char** argv) {
   return 0;
 }
 
+int Pixel(Display* display, int argc, char** argv) {
+  if (argc < 5) return 2;
+  const Window window = Window(std::strtoul(argv[2], nullptr, 0));
+  XSetErrorHandler(IgnoreErrors);
+  XImage* image =
+      XGetImage(display, window, std::atoi(argv[3]), std::atoi(argv[4]), 1, 1, AllPlanes, ZPixmap);
+  if (!image) return 1;
+  std::printf("%06lX\n", XGetPixel(image, 0, 0) & 0xFFFFFF);
+  XDestroyImage(image);
+  return 0;
+}
+
 int Frames(Display* display, int argc, char** argv) {
   if (argc < 4) return 2;
   const Window window = Window(std::strtoul(argv[2], nullptr, 0));
@@ -139,9 +155,11 @@ int main(int argc, char** argv) {
   int status = 2;
   if (argc > 1 && std::strcmp(argv[1], "shown") == 0) status = Shown(display, argc, argv);
   if (argc > 1 && std::strcmp(argv[1], "frames") == 0) status = Frames(display, argc, argv);
+  if (argc > 1 && std::strcmp(argv[1], "pixel") == 0) status = Pixel(display, argc, argv);
   if (status == 2)
     std::fprintf(stderr,
                  "usage: window_probe shown NAME X Y RRGGBB -- PROGRAM [ARG]...\n"
+                 "       window_probe pixel WINDOW X Y\n"
                  "       window_probe frames WINDOW SECONDS\n");
   XCloseDisplay(display);
   return status;
