@@ -34,7 +34,9 @@ std::string WriteRescueCopy(PaintState& state) {
   for (int number = 1; number <= kMaxNumber; ++number) {
     const std::string name = RescueName(number);
     if (Exists(state, name)) continue;
-    const auto created = dos.Create(name.c_str(), kNormalAttributes);
+    // Create-new, so that a file that appeared since the look is never replaced.
+    const auto created = dos.CreateNew(name.c_str(), kNormalAttributes);
+    if (created.error == pc::doserr::kFileExists) continue;
     if (!created.ok()) return {};
     const bool written = files::WritePictureFile(state.graphics, state.files, created.value);
     const bool closed = dos.Close(created.value).ok();

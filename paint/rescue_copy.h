@@ -9,7 +9,8 @@
 namespace paint {
 
 // Takes the view on the screen into the plane buffers first when the editor shows it.
-// Never replaces a file: the first of REDDING1.LBM ... REDDIN99.LBM that does not exist.
+// Never replaces a file: the first of REDDING1.LBM ... REDDIN99.LBM that does not exist,
+// made with create-new.
 // Returns the DOS path written (C:\REDDING1.LBM), or empty when no copy could be made;
 // a disk error fails quietly through whatever critical-error handler is installed.
 std::string WriteRescueCopy(PaintState& state);
