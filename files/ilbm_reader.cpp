@@ -93,9 +93,7 @@ void SetColors(pc::Machine& machine, const IlbmLayout& layout) {
 }
 
 uint8_t* PlaneRow(pc::Machine& machine, const LoadTarget& target, int plane, uint32_t row) {
-  int entry = 3 - plane;
-  return machine.memory.At(target.table.segment[entry],
-                           uint32_t(target.table.offset[entry]) + row * target.stride);
+  return target.table.Row(machine.memory, plane, row, target.stride);
 }
 
 void CopyRows(pc::Machine& machine, const LoadTarget& target, const IlbmLayout& layout) {

@@ -30,9 +30,7 @@ std::string FolderOf(const char* name) {
 }
 
 const uint8_t* PlaneRow(pc::Machine& machine, const LoadTarget& target, int plane, int row) {
-  int entry = 3 - plane;
-  return machine.memory.At(target.table.segment[entry],
-                           uint32_t(target.table.offset[entry]) + uint32_t(row) * kPlaneRowBytes);
+  return target.table.Row(machine.memory, plane, uint32_t(row), target.stride);
 }
 
 bool WriteAll(pc::Dos& dos, uint16_t handle, const uint8_t* bytes, uint16_t count) {

@@ -41,6 +41,16 @@ struct FillLimits {
 struct PlaneTable {
   std::array<uint16_t, 4> segment{};
   std::array<uint16_t, 4> offset{};
+
+  // Byte `at` of plane p's block; memory's own check throws past conventional memory.
+  uint8_t* Byte(pc::ConventionalMemory& memory, int plane, uint32_t at) const {
+    const size_t entry = size_t(3 - plane);
+    return memory.At(segment[entry], uint32_t(offset[entry]) + at);
+  }
+  // The first byte of row `row` of plane p's block, `stride` bytes a row.
+  uint8_t* Row(pc::ConventionalMemory& memory, int plane, uint32_t row, uint16_t stride) const {
+    return Byte(memory, plane, row * stride);
+  }
 };
 
 struct TransferSettings {

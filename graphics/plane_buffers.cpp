@@ -26,10 +26,8 @@ Rectangle Place(const TransferSettings& t, uint16_t x, uint16_t y, uint16_t widt
 // caller's rectangle would leave conventional memory.
 uint8_t* BlockBytes(Graphics& g, int plane, uint32_t offset, uint32_t count) {
   const PlaneTable& t = g.transfer.table;
-  const uint16_t segment = t.segment[3 - plane];
-  const uint32_t start = uint32_t(t.offset[3 - plane]) + offset;
-  if (count > 1) g.machine.memory.At(segment, start + count - 1);
-  return g.machine.memory.At(segment, start);
+  if (count > 1) t.Byte(g.machine.memory, plane, offset + count - 1);
+  return t.Byte(g.machine.memory, plane, offset);
 }
 
 }  // namespace
@@ -41,7 +39,7 @@ void SetPlaneTable(Graphics& g, const PlaneTable& table, uint16_t screenStride,
 
 uint8_t* PlaneBlock(Graphics& g, int plane) {
   const PlaneTable& t = g.transfer.table;
-  return g.machine.memory.At(t.segment[3 - plane], t.offset[3 - plane]);
+  return t.Byte(g.machine.memory, plane, 0);
 }
 
 void SaveBlock(Graphics& g, uint16_t x, uint16_t y, uint16_t widthMinus1, uint16_t heightMinus1,
