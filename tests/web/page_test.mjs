@@ -1,12 +1,13 @@
 // The browser build in a real headless Chromium, driven over the DevTools protocol:
 // palvoro's title menu as the native golden picture, draw a line, check the canvas,
 // save under a typed name, reload, load the picture through the file browser, check the
-// line again; the screenshot key; Open… and dropped files onto C:; morvane on a PCX made by netpbm and on a file that is
+// line again; a drag released off the canvas; the screenshot key; leaving with unsaved
+// work; Open… and dropped files onto C:; morvane on a PCX made by netpbm and on a file that is
 // no picture, against the native morvane's output and files.
 //
 // node page_test.mjs SITE_URL FIXTURES_DIR GOLDEN_PNG
 // FIXTURES_DIR holds picture.pcx, picture.asm and picture.txt (native morvane's file and
-// text for it), notes.txt and notes.out.txt (a file that is no picture, native text) and
+// text for it), colours.asm (native morvane's with "k"), notes.txt and notes.out.txt (a file that is no picture, native text) and
 // "mijn tekening.lbm" (a red ILBM picture made by netpbm, copied onto C: with Open…).
 import assert from "node:assert/strict";
 import fs from "node:fs";
@@ -182,6 +183,36 @@ await step("draw opens the editor and a dragged line is on the canvas", async ()
   await checkLine();
 });
 
+// The canvas's pixels as they are now (the drawing area only).
+async function drawingArea() {
+  return page.evaluate(() =>
+    Array.from(document.getElementById("screen").getContext("2d").getImageData(56, 0, 584, 424).data));
+}
+
+await step("a drag released outside the canvas ends there, as in the window", async () => {
+  const before = await drawingArea();
+  await page.mouse.move(100, 300);
+  await sleep(100);
+  await page.mouse.down();
+  await sleep(150);
+  await page.mouse.move(700, 550, {steps: 12});  // off the canvas, still on the page
+  await sleep(250);
+  await page.mouse.up();
+  await sleep(500);
+  const released = await drawingArea();
+  let drawn = 0;
+  for (let i = 0; i < before.length; i += 4) drawn += released[i + 2] != before[i + 2];
+  assert.ok(drawn > 100, "no line drawn for a drag that left the canvas (" + drawn + " pixels)");
+  // Back on the canvas with no button held: the line stays where it was released; only
+  // the pointer moves.
+  await page.mouse.move(300, 100, {steps: 8});
+  await sleep(500);
+  const after = await drawingArea();
+  let moved = 0;
+  for (let i = 0; i < after.length; i += 4) moved += after[i + 2] != released[i + 2];
+  assert.ok(moved < 400, "the line followed the pointer after the release (" + moved + " pixels)");
+});
+
 await step("Ctrl+F5 downloads the screen as a 640 x 480 PNG", async () => {
   await page.keyboard.down("Control");
   await page.keyboard.press("F5");
@@ -264,11 +295,12 @@ await step("a dropped .LBM file lands on C:", async () => {
 
 // Runs the converter panel on `file` and returns the panel's text, whether it offers a
 // download, and the downloaded bytes.
-async function convert(file, publicName) {
+async function convert(file, publicName, colourMap = false) {
   await page.goto(siteUrl);
   const input = await page.$("#convert-file");
   await input.uploadFile(file);
   await page.$eval("#convert-name", (element, name) => { element.value = name; }, publicName);
+  await page.$eval("#convert-k", (element, k) => { element.checked = k; }, colourMap);
   await page.click("#convert-button");
   await page.waitForFunction(() => {
     const result = document.getElementById("convert-result").textContent;
@@ -296,6 +328,13 @@ await step("morvane converts a netpbm PCX to the same .asm as natively", async (
             expected.length + " bytes)");
   assert.equal(trimLines(run.text), trimLines(fs.readFileSync(fixture("picture.txt"), "utf8")));
   assert.ok(run.colours > 1, "the window is shown without its colours");
+});
+
+await step("morvane's k option writes the same colour map as natively", async () => {
+  const run = await convert(fixture("picture.pcx"), "Plaatje", true);
+  assert.equal(run.name, "picture.asm", "no download offered: " + run.result);
+  assert.ok(Buffer.from(run.bytes).equals(fs.readFileSync(fixture("colours.asm"))),
+            "the colour map differs from native morvane's");
 });
 
 await step("morvane refuses a file that is no picture, with its window and no download", async () => {

@@ -36,6 +36,7 @@ cd "$work"
 convert -size 200x100 -seed 5 plasma:fractal +dither -colors 16 source.ppm
 ppmtopcx -planes=4 source.ppm >picture.pcx 2>/dev/null
 "$morvane" picture.pcx picture.asm Plaatje >picture.txt
+"$morvane" picture.pcx colours.asm Plaatje k >/dev/null
 ppmmake rgb:aa/00/00 640 480 | ppmtoilbm -fixplanes 4 -nocompress >"mijn tekening.lbm" 2>/dev/null
 printf 'just some text\n' >notes.txt
 if "$morvane" notes.txt notes.asm Plaatje >notes.out.txt; then
