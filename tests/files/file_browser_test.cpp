@@ -279,28 +279,9 @@ TEST_F(BrowserTest, NameListKeepsToItsBlock) {
   EXPECT_STREQ(last, "P04680.LBM");
 }
 
-// A folder of more entries than a 16-bit count reaches, kept in memory where the host
-// has such a file system, on drive C:.
-fs::path HugeFolder() {
-  fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-  return base / ("pv_huge_" + std::to_string(::getpid()));
-}
-
-pc::MachineSettings OnHugeFolder() {
-  fs::create_directories(HugeFolder());
-  pc::MachineSettings settings;
-  settings.drives.push_back(Mount('C', HugeFolder()));
-  return settings;
-}
-
-class HugeFolderTest : public BrowserTest {
- protected:
-  HugeFolderTest() : BrowserTest(OnHugeFolder()) {}
-  ~HugeFolderTest() override {
-    std::error_code ignored;
-    fs::remove_all(HugeFolder(), ignored);
-  }
-};
+// Drive C: filled with more entries than a 16-bit count reaches (the scratch drive is
+// kept in memory where the host has such a file system).
+class HugeFolderTest : public BrowserTest {};
 
 // The listing ends, in bounded time, with each picture once, though the last one stands
 // past the 65,536th entry.
@@ -309,12 +290,12 @@ TEST_F(HugeFolderTest, ListsEachPictureOnce) {
   for (int i = 0; i < kOtherFiles; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "F%07X", i);
-    int fd = ::open((HugeFolder() / name).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    int fd = ::open((folder() / name).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
     ASSERT_GE(fd, 0);
     ::close(fd);
   }
-  Touch(HugeFolder() / "A.LBM");
-  Touch(HugeFolder() / "ZZ.LBM");
+  Touch(folder() / "A.LBM");
+  Touch(folder() / "ZZ.LBM");
   pc::ScriptHost script;
   script.Wait(300).Check([&](pc::Machine&) { ExpectPage({"A.LBM", "ZZ.LBM"}); });
   script.KeyPress(kPageDown).Wait(300).Check([&](pc::Machine&) {

@@ -137,9 +137,8 @@ TEST_F(DosFind, FoundNamesOpenTheHostFiles) {
 // entry comes once. The folder lives in memory where the host has such a file system.
 TEST(DosHugeFolder, EverySearchEnds) {
   constexpr int kFiles = 65540;
-  fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-  fs::path folder = base / ("dos_huge_" + std::to_string(::getpid()));
-  fs::create_directories(folder);
+  const pvtest::ScratchDrive drive{"dos_huge"};
+  const fs::path& folder = drive.path();
   for (int i = 0; i < kFiles; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "F%07X", i);
@@ -148,12 +147,7 @@ TEST(DosHugeFolder, EverySearchEnds) {
     ::close(fd);
   }
   std::ofstream(folder / "ZZ.LBM") << "last";
-  MachineSettings settings;
-  DriveMount c;
-  c.letter = 'C';
-  c.folder = folder;
-  settings.drives = {c};
-  Machine machine(settings);
+  Machine machine(drive.Settings());
   uint8_t dta[Dos::kDtaSize];
   machine.dos.SetDta(dta);
 
@@ -176,8 +170,6 @@ TEST(DosHugeFolder, EverySearchEnds) {
     EXPECT_TRUE(ordered) << c.pattern;
     EXPECT_EQ(machine.dos.FindNext().error, doserr::kNoMoreFiles) << c.pattern;
   }
-  std::error_code ignored;
-  fs::remove_all(folder, ignored);
 }
 
 }  // namespace
