@@ -185,10 +185,13 @@ void Dos::Mount(const DriveMount& mount) {
   drive.mount = mount;
   drive.mount.letter = letter;
   drive.mounted = true;
+  // The folder is opened once; its real path is asked of the open folder.
   std::error_code error;
-  drive.root = fs::weakly_canonical(fs::absolute(mount.folder, error), error);
-  drive.rootText = drive.root.string();
-  drive.rootFd = hostfs::OpenRoot(drive.rootText);
+  fs::path folder = fs::absolute(mount.folder, error);
+  drive.rootFd = hostfs::OpenRoot(folder.string());
+  drive.rootText = drive.rootFd.valid() ? hostfs::RealPath(drive.rootFd.get()) : std::string();
+  if (drive.rootText.empty()) drive.rootText = fs::weakly_canonical(folder, error).string();
+  drive.root = drive.rootText;
   drive.hostDir.clear();
   drive.dosDir.clear();
   drive.usage.reset();

@@ -63,10 +63,13 @@ DosResult<uint16_t> Dos::Impl::CreateFile(const char* path, uint16_t attributes,
   if (CheckWritable(drive) != WriteCheck::Proceed) return {doserr::kFailedByCriticalHandler, 0};
 
   hostfs::UniqueFd fd;
+  struct stat info {};
+  bool described = false;
   if (resolved.entry) {
     // A read-only file refuses the open (05h), as DOS refuses to create over it.
     fd = hostfs::OpenFile(resolved.folder.fd(), resolved.entry->hostName, O_RDWR | O_TRUNC,
-                          drive.rootText);
+                          drive.rootText, &info);
+    described = fd.valid();
   } else {
     // Never over anything the listing does not show (a link leading out, a device).
     fd = hostfs::CreateFile(resolved.folder.fd(), resolved.listing->HostNameForNew(resolved.name),
@@ -82,13 +85,13 @@ DosResult<uint16_t> Dos::Impl::CreateFile(const char* path, uint16_t attributes,
       return {mode == CreateMode::New ? doserr::kFileExists : doserr::kAccessDenied, 0};
     return {HostError(error, drive, true, doserr::kPathNotFound), 0};
   }
-  if (attributes & attr::kReadOnly) {
-    struct stat info {};
-    if (::fstat(fd.get(), &info) == 0) ::fchmod(fd.get(), info.st_mode & ~mode_t(0222));
+  if (!described) described = ::fstat(fd.get(), &info) == 0;
+  if ((attributes & attr::kReadOnly) && described) {
+    ::fchmod(fd.get(), info.st_mode & ~mode_t(0222));
   }
   auto file = std::make_shared<OpenFile>();
   file->kind = OpenFile::Kind::Disk;
-  file->size = Track(fd.get(), drive);
+  file->size = Track(fd.get(), drive, described ? &info : nullptr);
   file->fd = std::move(fd);
   file->drive = drive.letter;
   file->access = kAccessBoth;
@@ -154,15 +157,16 @@ DosResult<uint16_t> Dos::Open(const char* path, uint8_t access) {
   Drive& drive = *resolved.drive;
   const std::string& name = resolved.entry->hostName;
   bool hostReadOnly = false;
+  struct stat info {};
   hostfs::UniqueFd fd =
-      hostfs::OpenFile(resolved.folder.fd(), name, HostFlags(mode), drive.rootText);
+      hostfs::OpenFile(resolved.folder.fd(), name, HostFlags(mode), drive.rootText, &info);
   if (!fd.valid() && errno == EROFS) {
     hostReadOnly = true;
-    fd = hostfs::OpenFile(resolved.folder.fd(), name, O_RDONLY, drive.rootText);
+    fd = hostfs::OpenFile(resolved.folder.fd(), name, O_RDONLY, drive.rootText, &info);
   }
   if (!fd.valid()) return {impl_->HostError(errno, drive, false, doserr::kFileNotFound), 0};
   auto file = std::make_shared<OpenFile>();
-  file->size = impl_->Track(fd.get(), drive);
+  file->size = impl_->Track(fd.get(), drive, &info);
   file->fd = std::move(fd);
   file->drive = drive.letter;
   file->access = mode;

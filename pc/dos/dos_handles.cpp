@@ -34,9 +34,13 @@ std::shared_ptr<TrackedFile> Dos::Impl::FindTracked(dev_t device, ino_t inode) c
   return nullptr;
 }
 
-std::shared_ptr<TrackedFile> Dos::Impl::Track(int fd, Drive& drive) {
+std::shared_ptr<TrackedFile> Dos::Impl::Track(int fd, Drive& drive, const struct stat* known) {
   struct stat info {};
-  if (::fstat(fd, &info) != 0) return std::make_shared<TrackedFile>();
+  if (known) {
+    info = *known;
+  } else if (::fstat(fd, &info) != 0) {
+    return std::make_shared<TrackedFile>();
+  }
   std::shared_ptr<TrackedFile> file = FindTracked(info.st_dev, info.st_ino);
   if (!file) {
     file = std::make_shared<TrackedFile>(

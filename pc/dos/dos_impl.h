@@ -1,6 +1,7 @@
 #pragma once
 // The state behind Dos, shared by the files that implement its functions (one concern
 // each: memory and process, drives and paths, files, find, console, vectors).
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <array>
@@ -159,9 +160,10 @@ struct Dos::Impl {
   uint64_t Usage(Drive& drive);
 
   // --- open files (dos_handles.cpp) ---
-  // Starts tracking the file open on `fd`: shares the record of a handle already open on
-  // it, else makes one. Either way the size is taken from the host.
-  std::shared_ptr<TrackedFile> Track(int fd, Drive& drive);
+  // Starts tracking the file open on `fd` (whose status is `known`, when the caller has
+  // it): shares the record of a handle already open on it, else makes one. Either way
+  // the size is taken from the host.
+  std::shared_ptr<TrackedFile> Track(int fd, Drive& drive, const struct stat* known = nullptr);
   // The record of a handle open on that host file, if any.
   std::shared_ptr<TrackedFile> FindTracked(dev_t device, ino_t inode) const;
   // Records a new size for `file`, moving the drive's usage by the difference.

@@ -64,13 +64,18 @@ UniqueFd OpenRoot(const std::string& root) {
   return UniqueFd(::open(root.c_str(), kPlaceOnly | O_DIRECTORY | O_CLOEXEC));
 }
 
-bool Inside(int fd, const std::string& root) {
+std::string RealPath(int fd) {
   char link[32];
   std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
   char real[PATH_MAX];
-  ssize_t length = ::readlink(link, real, sizeof real - 1);
-  if (length <= 0) return false;
-  std::string_view path(real, size_t(length));
+  ssize_t length = ::readlink(link, real, sizeof real);
+  if (length <= 0 || size_t(length) >= sizeof real || real[0] != '/') return {};
+  return std::string(real, size_t(length));
+}
+
+bool Inside(int fd, const std::string& root) {
+  std::string path = RealPath(fd);
+  if (path.empty() || root.empty()) return false;
   if (path.size() < root.size() || path.compare(0, root.size(), root) != 0) return false;
   return path.size() == root.size() || root.back() == '/' || path[root.size()] == '/';
 }
@@ -96,7 +101,8 @@ UniqueFd OpenFolder(int folder, const std::string& name, const std::string& root
   return fd;
 }
 
-UniqueFd OpenFile(int folder, const std::string& name, int flags, const std::string& root) {
+UniqueFd OpenFile(int folder, const std::string& name, int flags, const std::string& root,
+                  struct stat* info) {
   if (!PlainName(name) || (flags & O_CREAT)) {
     errno = ENOENT;
     return UniqueFd();
@@ -115,14 +121,18 @@ UniqueFd OpenFile(int folder, const std::string& name, int flags, const std::str
       return fd;
     }
   }
-  struct stat info {};
-  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    bool folderThere = S_ISDIR(info.st_mode);
+  struct stat status {};
+  if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    bool folderThere = S_ISDIR(status.st_mode);
     fd.Reset();
     errno = folderThere ? EISDIR : ENOENT;
     return fd;
   }
-  if (truncate && ::ftruncate(fd.get(), 0) != 0) fd.Reset();
+  if (truncate && status.st_size != 0) {
+    if (::ftruncate(fd.get(), 0) != 0) return UniqueFd();
+    status.st_size = 0;
+  }
+  if (info) *info = status;
   return fd;
 }
 
@@ -137,21 +147,14 @@ UniqueFd CreateFile(int folder, const std::string& name, mode_t mode) {
 
 bool ReadFolder(int folder, const std::string& root, std::vector<HostName>& names) {
   names.clear();
-  int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  DIR* dir = ::fdopendir(fd);
-  if (!dir) {
-    ::close(fd);
-    return false;
-  }
-  int dirFd = ::dirfd(dir);
-  while (const dirent* entry = ::readdir(dir)) {
-    const char* name = entry->d_name;
-    if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
-    unsigned char type = entry->d_type;
+  UniqueFd fd(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd.valid()) return false;
+  const int dirFd = fd.get();
+  auto take = [&](const char* name, unsigned char type) {
+    if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) return;
     if (type == DT_UNKNOWN) {
       struct stat info {};
-      if (::fstatat(dirFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      if (::fstatat(dirFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) return;
       type = S_ISREG(info.st_mode)   ? DT_REG
              : S_ISDIR(info.st_mode) ? DT_DIR
              : S_ISLNK(info.st_mode) ? DT_LNK
@@ -162,14 +165,33 @@ bool ReadFolder(int folder, const std::string& root, std::vector<HostName>& name
       host.kind = Kind::Directory;
     } else if (type == DT_LNK) {
       host.link = true;
-      if (!LinkTarget(dirFd, name, root, host.kind)) continue;
+      if (!LinkTarget(dirFd, name, root, host.kind)) return;
     } else if (type != DT_REG) {
-      continue;  // devices, pipes and sockets have no DOS name
+      return;  // devices, pipes and sockets have no DOS name
     }
     names.push_back(std::move(host));
+  };
+#if defined(__linux__) && defined(__GLIBC__)
+  // The folder's records straight from the kernel, a buffer at a time.
+  alignas(struct dirent64) char buffer[32 * 1024];
+  for (;;) {
+    ssize_t length = ::getdents64(dirFd, buffer, sizeof buffer);
+    if (length < 0) return false;
+    if (length == 0) return true;
+    for (ssize_t at = 0; at < length;) {
+      const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
+      take(entry->d_name, entry->d_type);
+      at += entry->d_reclen;
+    }
   }
+#else
+  DIR* dir = ::fdopendir(dirFd);
+  if (!dir) return false;
+  fd.Release();  // the stream owns it now
+  while (const dirent* entry = ::readdir(dir)) take(entry->d_name, entry->d_type);
   ::closedir(dir);
   return true;
+#endif
 }
 
 bool Describe(int folder, const std::string& name, Description& out) {

@@ -56,6 +56,10 @@ class Folder {
 // The mount folder itself, opened when a drive is mounted.
 UniqueFd OpenRoot(const std::string& root);
 
+// The real path of the object open on `fd` (links resolved), or "" when the host cannot
+// tell.
+std::string RealPath(int fd);
+
 // True when the object open on `fd` lies in `root` (a real path, links resolved).
 bool Inside(int fd, const std::string& root);
 
@@ -65,9 +69,12 @@ bool Inside(int fd, const std::string& root);
 UniqueFd OpenFolder(int folder, const std::string& name, const std::string& root);
 
 // The regular file `name` in `folder`, opened with `flags` (O_CREAT is not allowed: see
-// CreateFile). A link is followed only when it leads to a regular file inside `root`.
-// Devices, pipes and sockets are never opened (ENOENT), so an open never blocks.
-UniqueFd OpenFile(int folder, const std::string& name, int flags, const std::string& root);
+// CreateFile; O_TRUNC empties the file once it is known to be one of the drive's). A
+// link is followed only when it leads to a regular file inside `root`. Devices, pipes
+// and sockets are never opened (ENOENT), so an open never blocks. `info`, when given,
+// receives the file's status.
+UniqueFd OpenFile(int folder, const std::string& name, int flags, const std::string& root,
+                  struct stat* info = nullptr);
 
 // A new regular file; fails with EEXIST when anything, a link included, has the name.
 UniqueFd CreateFile(int folder, const std::string& name, mode_t mode);
