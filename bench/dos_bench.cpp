@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,5 +48,23 @@ void BM_DosWriteLines(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * kLines * kLineBytes);
 }
 BENCHMARK(BM_DosWriteLines)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The first open of a file after a mount, in a folder that holds Arg other files: the
+// folder's names are read once, and each costs little.
+void BM_FirstOpenAmongFiles(benchmark::State& state) {
+  pvtest::ScratchDrive drive("dos_bench_open");
+  for (int i = 0; i < state.range(0); ++i) {
+    std::ofstream(drive / ("other file number " + std::to_string(i) + ".txt")) << "x";
+  }
+  std::ofstream(drive / "PICTURE.PCX") << "picture";
+  pc::Machine machine(drive.Settings());
+  for (auto _ : state) {
+    machine.dos.Mount(drive.Mount('C'));
+    auto opened = machine.dos.Open("C:\\PICTURE.PCX", 0);
+    if (!opened.ok()) state.SkipWithError("not found");
+    machine.dos.Close(opened.value);
+  }
+}
+BENCHMARK(BM_FirstOpenAmongFiles)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -95,13 +95,15 @@ std::string MapInput(const std::string& path, char letter, std::vector<pc::Drive
   if (error || !fs::is_regular_file(file, error)) return NowhereName("INPUT");
   std::string dosName;
   fs::path folder = file.parent_path();
-  for (const pc::DirEntry& entry : pc::ListHostDirectory(folder, folder, false))
-    if (entry.hostName == file.filename().string() && !entry.IsDirectory()) dosName = entry.dosName;
+  // Read once: the drive starts from the same names.
+  std::shared_ptr<const pc::HostFolder> names = pc::ReadHostFolder(folder, folder);
+  if (names) dosName = pc::DosNameOf(*names, file.filename().string());
   if (dosName.empty()) return NowhereName("INPUT");
   pc::DriveMount mount;
   mount.letter = letter;
   mount.folder = folder;
   mount.readOnly = true;
+  mount.names = names;
   mounts.push_back(mount);
   return std::string(1, letter) + ":\\" + dosName;
 }

@@ -18,6 +18,7 @@
 namespace pc {
 
 class Machine;
+struct HostFolder;
 
 namespace doserr {
 constexpr uint16_t kNone = 0x00, kInvalidFunction = 0x01, kFileNotFound = 0x02,
@@ -67,6 +68,10 @@ struct DriveMount {
   std::optional<uint64_t> sizeLimit;  // bytes the drive holds in all; writes fall short
   bool ready = true;                  // false: removable drive without a disk (02h)
   bool network = false;               // no drive parameter block
+  // The folder's names as the host read and named them just before mounting
+  // (ReadHostFolder): DOS starts from them while the folder has not changed since,
+  // rather than reading and naming the folder again.
+  std::shared_ptr<const HostFolder> names;
 };
 
 class Dos;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "pc/dos/dos_impl.h"
+#include "pc/dos/host_directory.h"
 
 namespace pc {
 namespace fs = std::filesystem;
@@ -113,17 +114,18 @@ uint16_t Dos::Impl::Resolve(const char* path, PathUse use, ResolvedPath& out) {
     }
     out.listing = reach() ? ListingOf(drive, out.folder.fd()) : nullptr;
     if (!out.listing) return doserr::kPathNotFound;
-    const ListedEntry* entry = out.listing->Find(name->dos);
+    ListedEntry entry;
+    bool found = out.listing->Find(name->dos, entry);
     if (last) {
-      if (entry) out.entry = *entry;
+      if (found) out.entry = std::move(entry);
       break;
     }
-    if (!entry || !entry->directory) return doserr::kPathNotFound;
-    hostfs::UniqueFd next = hostfs::OpenFolder(out.folder.fd(), entry->hostName, drive.rootText);
+    if (!found || !entry.directory) return doserr::kPathNotFound;
+    hostfs::UniqueFd next = hostfs::OpenFolder(out.folder.fd(), entry.hostName, drive.rootText);
     if (!next.valid()) return doserr::kPathNotFound;
     out.folder = hostfs::Folder::Own(std::move(next));
-    out.hostParts.push_back(entry->hostName);
-    out.dosParts.push_back(entry->dosName);
+    out.hostParts.push_back(entry.hostName);
+    out.dosParts.push_back(entry.dosName);
     out.listing = nullptr;
   }
   return reach() ? doserr::kNone : doserr::kPathNotFound;
@@ -196,6 +198,11 @@ void Dos::Mount(const DriveMount& mount) {
   drive.dosDir.clear();
   drive.usage.reset();
   drive.folders.clear();  // a new mount: names are given afresh
+  struct stat info {};
+  if (mount.names && drive.rootFd.valid() && ::fstat(drive.rootFd.get(), &info) == 0 &&
+      info.st_dev == mount.names->read.device && info.st_ino == mount.names->read.inode) {
+    drive.folders[FolderKey{info.st_dev, info.st_ino}].Seed(mount.names);
+  }
 }
 
 // --- 0Eh: select drive -------------------------------------------------------------------

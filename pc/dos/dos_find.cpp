@@ -102,36 +102,41 @@ uint16_t Dos::Impl::ContinueSearch() {
   hostfs::Folder open = WalkTo(*drive, folder.hostParts);
   FolderListing* listing = open.valid() ? ListingOf(*drive, open.fd()) : nullptr;
   if (!listing) return doserr::kNoMoreFiles;
-  const std::vector<const ListedEntry*>& entries = listing->Sorted();
+  const std::vector<FolderListing::SearchEntry>& entries = listing->Sorted();
   dosname::FcbName pattern;
   std::memcpy(pattern.data(), dta + kStatePattern, pattern.size());
 
   // "." and ".." lead every subdirectory, then the entries by DOS name.
-  static const std::array<ListedEntry, 2> kDotEntries = {
-      ListedEntry{".", ".", dosname::ToFcb("."), true, false, false},
-      ListedEntry{"..", "..", dosname::ToFcb(".."), true, false, false}};
+  static const std::array<FolderListing::Name, 2> kDotNames = {
+      FolderListing::Name{".", ".", entrytag::kDirectory},
+      FolderListing::Name{"..", "..", entrytag::kDirectory}};
+  static const std::array<FolderListing::SearchEntry, 2> kDotEntries = {
+      FolderListing::SearchEntry{&kDotNames[0], dosname::ToFcb(".")},
+      FolderListing::SearchEntry{&kDotNames[1], dosname::ToFcb("..")}};
   size_t dots = folder.hostParts.empty() ? 0 : kDotEntries.size();
   size_t total = dots + entries.size();
   for (size_t i = GetDword(dta + kStateIndex); i < total; ++i) {
-    const ListedEntry& entry = i < dots ? kDotEntries[i] : *entries[i - dots];
-    uint8_t kinds =
-        uint8_t((entry.directory ? attr::kDirectory : 0) | (entry.hidden ? attr::kHidden : 0));
+    const FolderListing::SearchEntry& candidate = i < dots ? kDotEntries[i] : entries[i - dots];
+    const FolderListing::Name& entry = *candidate.name;
+    bool hidden = entry.tag & entrytag::kHidden;
+    uint8_t kinds = uint8_t(((entry.tag & entrytag::kDirectory) ? attr::kDirectory : 0) |
+                            (hidden ? attr::kHidden : 0));
     if (kinds & ~mask) continue;
-    if (!dosname::FcbMatches(pattern, entry.fcb)) continue;
+    if (!dosname::FcbMatches(pattern, candidate.fcb)) continue;
     hostfs::Description found;
     if (i < dots) {
       found = hostfs::DescribeFolder(open.fd());
-    } else if (!hostfs::Describe(open.fd(), entry.hostName, found)) {
+    } else if (!hostfs::Describe(open.fd(), entry.host, found)) {
       continue;  // gone since the folder was read
     }
     PutDword(dta + kStateIndex, uint32_t(i + 1));
     std::memset(dta + kRecordAttribute, 0, kDtaSize - kRecordAttribute);
-    dta[kRecordAttribute] = uint8_t(found.attributes | (entry.hidden ? attr::kHidden : 0));
+    dta[kRecordAttribute] = uint8_t(found.attributes | (hidden ? attr::kHidden : 0));
     PutWord(dta + kRecordTime, found.time);
     PutWord(dta + kRecordDate, found.date);
     PutDword(dta + kRecordSize, found.size);
-    std::memcpy(dta + kRecordName, entry.dosName.data(),
-                std::min(entry.dosName.size(), kRecordNameSize - 1));
+    std::memcpy(dta + kRecordName, entry.dos.data(),
+                std::min(entry.dos.size(), kRecordNameSize - 1));
     return doserr::kNone;
   }
   PutDword(dta + kStateIndex, uint32_t(std::min<size_t>(total, UINT32_MAX)));

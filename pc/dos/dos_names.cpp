@@ -122,67 +122,165 @@ std::vector<std::string> AssignDosNames(const std::vector<std::string>& hostName
 }
 
 void FolderNames::Update(const std::vector<std::string>& present) {
-  std::unordered_set<std::string_view> now(present.begin(), present.end());
-  for (auto it = dosOf_.begin(); it != dosOf_.end();) {
-    if (now.count(it->first)) {
-      ++it;
-      continue;
+  std::vector<Present> copies;
+  copies.reserve(present.size());
+  for (const std::string& name : present) copies.push_back({name, 0});
+  Update(copies);
+}
+
+void FolderNames::Update(std::vector<Present>& present) {
+  const uint32_t last = serial_++;
+  if (!names_.empty()) IndexHosts();
+  if (byDos_.empty()) byDos_.reserve(present.size());
+  std::vector<Present*> fresh;
+  for (Present& entry : present) {
+    auto known = hostsIndexed_ ? byHost_.find(entry.host) : byHost_.end();
+    if (known != byHost_.end() && names_[known->second].seen == last) {
+      Name& name = names_[known->second];
+      name.seen = serial_;
+      name.tag = entry.tag;
+    } else {
+      fresh.push_back(&entry);
     }
-    hostOf_.erase(it->second);
-    it = dosOf_.erase(it);
   }
-  std::vector<const std::string*> fresh;
-  for (const std::string& name : present) {
-    if (!dosOf_.count(name)) fresh.push_back(&name);
+  // Names gone from the folder give up their DOS names; an alias stays reserved.
+  if (byDos_.size() + fresh.size() != present.size()) {
+    for (auto it = byDos_.begin(); it != byDos_.end();) {
+      if (names_[it->second].seen == serial_) {
+        ++it;
+        continue;
+      }
+      lastHolder_[it->first] = it->second;
+      it = byDos_.erase(it);
+    }
   }
   if (fresh.empty()) return;
-  // Bytewise order: of names that differ only in case the first keeps the plain name,
-  // and aliases of one stem are numbered in the order of their host names.
-  std::sort(fresh.begin(), fresh.end(),
-            [](const std::string* a, const std::string* b) { return *a < *b; });
-  std::vector<const std::string*> needAlias;
-  for (const std::string* name : fresh) {
-    auto alias = aliasOf_.find(*name);
-    if (alias != aliasOf_.end()) {
-      Give(*name, alias->second);  // its own alias, kept for it while it was away
+  // Names that come back first: each takes its own DOS name again where it can.
+  std::vector<Present*> newcomers;
+  newcomers.reserve(fresh.size());
+  for (Present* entry : fresh) {
+    auto known = hostsIndexed_ ? byHost_.find(entry->host) : byHost_.end();
+    if (known != byHost_.end()) {
+      Name& before = names_[known->second];
+      if (before.alias || !Taken(before.dos)) {
+        before.tag = entry->tag;
+        Give(known->second);
+        continue;
+      }
+    }
+    newcomers.push_back(entry);
+  }
+  const uint32_t firstNew = uint32_t(names_.size());
+  std::vector<Present*> needAlias;
+  std::deque<Present> displaced;  // plain names given up to a bytewise earlier case twin
+  for (Present* entry : newcomers) {
+    auto plain = PlainHostName(entry->host);
+    if (!plain) {
+      needAlias.push_back(entry);
       continue;
     }
-    auto plain = PlainHostName(*name);
-    if (plain && !Taken(*plain)) {
-      Give(*name, *plain);
+    // Of new names that differ only in case, the bytewise first keeps the plain name.
+    auto holder = byDos_.find(*plain);
+    if (holder != byDos_.end() && holder->second >= firstNew && !names_[holder->second].alias &&
+        entry->host < names_[holder->second].host) {
+      Name& other = names_[holder->second];
+      needAlias.push_back(&displaced.emplace_back(Present{other.host, other.tag}));
+      other.seen = 0;  // that record is left unused
+      byDos_.erase(holder);
+    }
+    if (Taken(*plain)) {
+      needAlias.push_back(entry);
     } else {
-      needAlias.push_back(name);
+      Give(Record(std::move(entry->host), entry->tag, std::move(*plain), false));
     }
   }
-  for (const std::string* name : needAlias) Give(*name, NextAlias(*name));
+  // Aliases of one stem are numbered in the bytewise order of their host names.
+  std::sort(needAlias.begin(), needAlias.end(),
+            [](const Present* a, const Present* b) { return a->host < b->host; });
+  for (Present* entry : needAlias) {
+    std::string alias = NextAlias(entry->host);
+    uint32_t id = Record(std::move(entry->host), entry->tag, std::move(alias), true);
+    aliasOwner_[names_[id].dos] = id;
+    Give(id);
+  }
 }
 
-const std::string* FolderNames::DosName(const std::string& hostName) const {
-  auto found = dosOf_.find(hostName);
-  return found == dosOf_.end() ? nullptr : &found->second;
+FolderNames::FolderNames(const FolderNames& other)
+    : names_(other.names_), serial_(other.serial_), lastNumber_(other.lastNumber_) {
+  // The indexes name records by views into their strings: these records' strings.
+  auto copy = [&](const auto& from, auto& to) {
+    to.reserve(from.size());
+    for (const auto& [key, id] : from) to.emplace(std::string_view(names_[id].dos), id);
+  };
+  copy(other.byDos_, byDos_);
+  copy(other.lastHolder_, lastHolder_);
+  copy(other.aliasOwner_, aliasOwner_);
 }
 
-const std::string* FolderNames::HostName(const std::string& dosName) const {
-  auto found = hostOf_.find(dosName);
-  return found == hostOf_.end() ? nullptr : &found->second;
+void FolderNames::IndexHosts() const {
+  if (hostsIndexed_) return;
+  byHost_.reserve(names_.size());
+  for (uint32_t id = 0; id < names_.size(); ++id) byHost_[names_[id].host] = id;
+  hostsIndexed_ = true;
 }
 
-const std::string* FolderNames::LastHostName(const std::string& dosName) const {
-  auto found = lastHost_.find(dosName);
-  return found == lastHost_.end() ? nullptr : &found->second;
+uint32_t FolderNames::Record(std::string host, uint8_t tag, std::string dos, bool alias) {
+  Name& name = names_.emplace_back();
+  name.host = std::move(host);
+  name.dos = std::move(dos);
+  name.tag = tag;
+  name.alias = alias;
+  uint32_t id = uint32_t(names_.size() - 1);
+  if (hostsIndexed_) byHost_[name.host] = id;
+  return id;
 }
 
-bool FolderNames::Taken(const std::string& dosName) const {
-  return hostOf_.count(dosName) || aliasOwner_.count(dosName);
+void FolderNames::Give(uint32_t id) {
+  Name& name = names_[id];
+  name.seen = serial_;
+  byDos_[name.dos] = id;
 }
 
-void FolderNames::Give(const std::string& hostName, const std::string& dosName) {
-  dosOf_[hostName] = dosName;
-  hostOf_[dosName] = hostName;
-  lastHost_[dosName] = hostName;
+const FolderNames::Name* FolderNames::FindHost(std::string_view hostName) const {
+  IndexHosts();
+  auto found = byHost_.find(hostName);
+  if (found == byHost_.end() || names_[found->second].seen != serial_) return nullptr;
+  return &names_[found->second];
 }
 
-std::string FolderNames::NextAlias(const std::string& hostName) {
+const FolderNames::Name* FolderNames::FindDos(std::string_view dosName) const {
+  auto found = byDos_.find(dosName);
+  return found == byDos_.end() ? nullptr : &names_[found->second];
+}
+
+const std::string* FolderNames::LastHostName(std::string_view dosName) const {
+  if (const Name* present = FindDos(dosName)) return &present->host;
+  auto found = lastHolder_.find(dosName);
+  return found == lastHolder_.end() ? nullptr : &names_[found->second].host;
+}
+
+std::vector<const FolderNames::Name*> FolderNames::PresentNames() const {
+  std::vector<const Name*> present;
+  present.reserve(byDos_.size());
+  for (const auto& [dos, id] : byDos_) present.push_back(&names_[id]);
+  return present;
+}
+
+const std::string* FolderNames::DosName(std::string_view hostName) const {
+  const Name* name = FindHost(hostName);
+  return name ? &name->dos : nullptr;
+}
+
+const std::string* FolderNames::HostName(std::string_view dosName) const {
+  const Name* name = FindDos(dosName);
+  return name ? &name->host : nullptr;
+}
+
+bool FolderNames::Taken(std::string_view dosName) const {
+  return byDos_.count(dosName) || aliasOwner_.count(dosName);
+}
+
+std::string FolderNames::NextAlias(std::string_view hostName) {
   std::string_view name = hostName;
   while (!name.empty() && name.front() == '.') name.remove_prefix(1);
   size_t lastDot = name.rfind('.');
@@ -196,8 +294,6 @@ std::string FolderNames::NextAlias(const std::string& hostName) {
   do {
     alias = MakeAlias(stem, ++number, ext);
   } while (Taken(alias));
-  aliasOf_[hostName] = alias;
-  aliasOwner_[alias] = hostName;
   return alias;
 }
 

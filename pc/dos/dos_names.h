@@ -3,7 +3,8 @@
 // find-first patterns match, and the short aliases under which host names that are not
 // valid 8.3 names appear.
 #include <array>
-#include <map>
+#include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,27 +51,60 @@ std::vector<std::string> AssignDosNames(const std::vector<std::string>& hostName
 // made under an alias (or a plain name in another case) is made under that host name.
 class FolderNames {
  public:
-  // Brings the table to the folder's present host names (in any order).
+  // One host name given a DOS name. Records are never removed or changed (a name that
+  // needs another DOS name gets a new record), so pointers to them stay good.
+  struct Name {
+    std::string host, dos;
+    uint8_t tag = 0;     // the caller's byte for the entry (what kind it is)
+    bool alias = false;  // `dos` is an alias, kept for this host name for good
+    uint32_t seen = 0;   // the last Update that found the name present
+  };
+  struct Present {
+    std::string host;
+    uint8_t tag = 0;
+  };
+
+  FolderNames() = default;
+  FolderNames(const FolderNames& other);
+  FolderNames(FolderNames&&) = default;
+  FolderNames& operator=(const FolderNames&) = delete;
+  FolderNames& operator=(FolderNames&&) = default;
+
+  // Brings the table to the folder's present host names (in any order, each once). The
+  // strings of `present` may be taken.
+  void Update(std::vector<Present>& present);
   void Update(const std::vector<std::string>& present);
-  // The DOS name of a present host name, or nullptr.
-  const std::string* DosName(const std::string& hostName) const;
-  // The present host name shown under a DOS name, or nullptr.
-  const std::string* HostName(const std::string& dosName) const;
-  // The host name that last carried `dosName` in this folder, or nullptr.
-  const std::string* LastHostName(const std::string& dosName) const;
-  size_t size() const { return dosOf_.size(); }
+
+  // The present name with that host name, or with that DOS name; nullptr when none.
+  const Name* FindHost(std::string_view hostName) const;
+  const Name* FindDos(std::string_view dosName) const;
+  // The host name that carries `dosName` now or carried it last, or nullptr.
+  const std::string* LastHostName(std::string_view dosName) const;
+  // The present names, in no particular order.
+  std::vector<const Name*> PresentNames() const;
+  size_t size() const { return byDos_.size(); }
+
+  // Shorthands of the above.
+  const std::string* DosName(std::string_view hostName) const;
+  const std::string* HostName(std::string_view dosName) const;
 
  private:
-  bool Taken(const std::string& dosName) const;
-  void Give(const std::string& hostName, const std::string& dosName);
-  std::string NextAlias(const std::string& hostName);
+  bool Taken(std::string_view dosName) const;
+  void Give(uint32_t id);
+  uint32_t Record(std::string host, uint8_t tag, std::string dos, bool alias);
+  // The host-name index is made when first asked for: a folder named once and then only
+  // looked up by DOS names never needs it.
+  void IndexHosts() const;
+  std::string NextAlias(std::string_view hostName);
 
-  std::unordered_map<std::string, std::string> dosOf_;       // present host name -> DOS name
-  std::unordered_map<std::string, std::string> hostOf_;      // DOS name -> present host name
-  std::unordered_map<std::string, std::string> aliasOf_;     // every alias given, by host name
-  std::unordered_map<std::string, std::string> aliasOwner_;  // and by alias
-  std::unordered_map<std::string, std::string> lastHost_;    // DOS name -> its last host name
-  std::map<std::string, int> lastNumber_;  // per stem and extension: the highest alias number
+  std::deque<Name> names_;
+  uint32_t serial_ = 0;
+  mutable bool hostsIndexed_ = false;
+  mutable std::unordered_map<std::string_view, uint32_t> byHost_;  // a host name's latest record
+  std::unordered_map<std::string_view, uint32_t> byDos_;           // DOS name -> present record
+  std::unordered_map<std::string_view, uint32_t> lastHolder_;      // DOS name -> its last record
+  std::unordered_map<std::string_view, uint32_t> aliasOwner_;      // every alias given
+  std::unordered_map<std::string, int> lastNumber_;  // per stem and extension: highest number
 };
 
 }  // namespace pc::dosname

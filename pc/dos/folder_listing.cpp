@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "pc/dos/host_directory.h"
+
 namespace pc {
 namespace {
 
@@ -15,7 +17,24 @@ bool ChangeWouldShow(const hostfs::Stamp& stamp, const hostfs::Stamp& readAt) {
   return stamp < latest;
 }
 
+uint8_t TagOf(const hostfs::HostName& name) {
+  return uint8_t((name.kind == hostfs::Kind::Directory ? entrytag::kDirectory : 0) |
+                 (name.name.front() == '.' ? entrytag::kHidden : 0) |
+                 (name.link ? entrytag::kLink : 0));
+}
+
 }  // namespace
+
+void NameFolder(std::vector<hostfs::HostName>& read, dosname::FolderNames& names) {
+  std::vector<dosname::FolderNames::Present> present;
+  present.reserve(read.size());
+  for (hostfs::HostName& name : read) {
+    uint8_t tag = TagOf(name);
+    present.push_back({std::move(name.name), tag});
+  }
+  read.clear();
+  names.Update(present);
+}
 
 bool FolderListing::Refresh(int fd, const struct stat& info, const std::string& root) {
   hostfs::Stamp stamp = hostfs::ModificationStamp(info);
@@ -24,51 +43,60 @@ bool FolderListing::Refresh(int fd, const struct stat& info, const std::string& 
   hostfs::Stamp readAt = hostfs::StampClock();
   std::vector<hostfs::HostName> names;
   if (!hostfs::ReadFolder(fd, root, names)) return false;
-  std::vector<std::string> hostNames;
-  hostNames.reserve(names.size());
-  for (const hostfs::HostName& name : names) hostNames.push_back(name.name);
-  names_.Update(hostNames);
+  NameFolder(names, Writable());
+  MarkRead(stamp, readAt);
+  return true;
+}
 
-  entries_.clear();
-  entries_.reserve(names.size());
-  for (hostfs::HostName& name : names) {
-    ListedEntry entry;
-    entry.dosName = *names_.DosName(name.name);
-    entry.fcb = dosname::ToFcb(entry.dosName);
-    entry.directory = name.kind == hostfs::Kind::Directory;
-    entry.hidden = name.name.front() == '.';
-    entry.link = name.link;
-    entry.hostName = std::move(name.name);
-    std::string key = entry.dosName;
-    entries_.emplace(std::move(key), std::move(entry));
+void FolderListing::Seed(const std::shared_ptr<const HostFolder>& folder) {
+  shared_ = std::shared_ptr<const dosname::FolderNames>(folder, &folder->names);
+  own_.reset();
+  MarkRead(folder->read.stamp, folder->read.readAt);
+}
+
+dosname::FolderNames& FolderListing::Writable() {
+  if (!own_) {
+    own_ = shared_ ? std::make_shared<dosname::FolderNames>(*shared_)
+                   : std::make_shared<dosname::FolderNames>();
+    shared_.reset();
   }
+  return *own_;
+}
+
+void FolderListing::MarkRead(const hostfs::Stamp& stamp, const hostfs::Stamp& readAt) {
   sortedValid_ = false;
   read_ = true;
   stamp_ = stamp;
   trusted_ = ChangeWouldShow(stamp, readAt);
+}
+
+bool FolderListing::Find(const std::string& dosName, ListedEntry& out) const {
+  const Name* name = names().FindDos(dosName);
+  if (!name) return false;
+  out.hostName = name->host;
+  out.dosName = name->dos;
+  out.directory = name->tag & entrytag::kDirectory;
+  out.hidden = name->tag & entrytag::kHidden;
+  out.link = name->tag & entrytag::kLink;
   return true;
 }
 
-const ListedEntry* FolderListing::Find(const std::string& dosName) const {
-  auto found = entries_.find(dosName);
-  return found == entries_.end() ? nullptr : &found->second;
-}
-
-const std::vector<const ListedEntry*>& FolderListing::Sorted() {
+const std::vector<FolderListing::SearchEntry>& FolderListing::Sorted() {
   if (!sortedValid_) {
     sorted_.clear();
-    sorted_.reserve(entries_.size());
-    for (const auto& [dosName, entry] : entries_) sorted_.push_back(&entry);
+    for (const Name* name : names().PresentNames()) {
+      sorted_.push_back({name, dosname::ToFcb(name->dos)});
+    }
     std::sort(sorted_.begin(), sorted_.end(),
-              [](const ListedEntry* a, const ListedEntry* b) { return a->dosName < b->dosName; });
+              [](const SearchEntry& a, const SearchEntry& b) { return a.name->dos < b.name->dos; });
     sortedValid_ = true;
   }
   return sorted_;
 }
 
 std::string FolderListing::HostNameForNew(const dosname::TypedName& name) const {
-  const std::string* last = names_.LastHostName(name.dos);
-  if (last && !names_.DosName(*last)) return *last;
+  const std::string* last = names().LastHostName(name.dos);
+  if (last && !names().FindHost(*last)) return *last;
   return name.typed;
 }
 

@@ -5,8 +5,8 @@
 // it, the host's show in the folder's modification time.
 #include <sys/stat.h>
 
+#include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "pc/dos/dos_names.h"
@@ -14,36 +14,63 @@
 
 namespace pc {
 
+// An entry of a folder, as a path resolved to it.
 struct ListedEntry {
   std::string hostName;  // in the host folder
   std::string dosName;   // "PICTURE.LBM", "LONGNA~1.LBM"
-  dosname::FcbName fcb{};
   bool directory = false;
   bool hidden = false;  // host dot-files
   bool link = false;    // a link to a file or folder inside the drive
 };
 
+// What the tag of a folder's name says about the entry.
+namespace entrytag {
+constexpr uint8_t kDirectory = 0x01, kHidden = 0x02, kLink = 0x04;
+}
+
+struct HostFolder;
+
+// Brings `names` to the host names read from a folder, tagged as above (the names read
+// are taken).
+void NameFolder(std::vector<hostfs::HostName>& read, dosname::FolderNames& names);
+
 class FolderListing {
  public:
+  using Name = dosname::FolderNames::Name;
+
   // Brings the listing up to date with the folder open on `fd`, whose fstat is `info`.
   // The folder is read again when it was never read, when DOS changed it, when its
   // modification time moved, or when the last read could not rule out a change in the
   // same tick of the host's clock. False when the folder cannot be read.
   bool Refresh(int fd, const struct stat& info, const std::string& root);
+  // Starts from a folder the host read and named (before the mount, say), sharing its
+  // names until the folder changes.
+  void Seed(const std::shared_ptr<const HostFolder>& folder);
   // DOS changed the folder: the next use reads it again.
   void Invalidate() { trusted_ = false; }
 
-  const ListedEntry* Find(const std::string& dosName) const;
+  // The entry shown under `dosName`, if there is one.
+  bool Find(const std::string& dosName, ListedEntry& out) const;
+  // An entry as a search meets it: the name (tags as in `entrytag`) and its 8.3 form.
+  struct SearchEntry {
+    const Name* name;
+    dosname::FcbName fcb;
+  };
   // The entries in the order of their DOS names.
-  const std::vector<const ListedEntry*>& Sorted();
+  const std::vector<SearchEntry>& Sorted();
   // The host name for a new entry the program names `name`: the host name that last
   // carried that DOS name here (an alias's long name), else the name as typed.
   std::string HostNameForNew(const dosname::TypedName& name) const;
 
  private:
-  dosname::FolderNames names_;
-  std::unordered_map<std::string, ListedEntry> entries_;  // by DOS name
-  std::vector<const ListedEntry*> sorted_;
+  const dosname::FolderNames& names() const { return own_ ? *own_ : *shared_; }
+  dosname::FolderNames& Writable();
+  void MarkRead(const hostfs::Stamp& stamp, const hostfs::Stamp& readAt);
+
+  // The names: shared with the host's first reading until the folder changes.
+  std::shared_ptr<const dosname::FolderNames> shared_;
+  std::shared_ptr<dosname::FolderNames> own_;
+  std::vector<SearchEntry> sorted_;
   bool sortedValid_ = false;
   hostfs::Stamp stamp_;
   bool read_ = false, trusted_ = false;

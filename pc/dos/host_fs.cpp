@@ -219,6 +219,16 @@ Description DescribeFolder(int fd) {
   return out;
 }
 
+bool ReadFolderAt(int folder, const std::string& root, FolderRead& out) {
+  struct stat info {};
+  if (::fstat(folder, &info) != 0) return false;
+  out.device = info.st_dev;
+  out.inode = info.st_ino;
+  out.stamp = ModificationStamp(info);
+  out.readAt = StampClock();  // any change from now on stamps the folder later
+  return ReadFolder(folder, root, out.names);
+}
+
 Stamp ModificationStamp(const struct stat& info) {
   return {int64_t(info.st_mtim.tv_sec), int64_t(info.st_mtim.tv_nsec)};
 }

@@ -118,4 +118,17 @@ Stamp ModificationStamp(const struct stat& info);
 // The clock the host stamps changes with, now.
 Stamp StampClock();
 
+// A folder's names as read at one moment: which folder, its modification time then, and
+// when the reading began, so that whoever uses the names later can tell whether the
+// folder may have changed since.
+struct FolderRead {
+  dev_t device = 0;
+  ino_t inode = 0;
+  Stamp stamp, readAt;
+  std::vector<HostName> names;
+};
+
+// Reads the folder open on `folder`; false when it cannot be read.
+bool ReadFolderAt(int folder, const std::string& root, FolderRead& out);
+
 }  // namespace pc::hostfs
