@@ -89,20 +89,20 @@ Dos::~Dos() {
 // --- 48h: allocate memory ------------------------------------------------------------
 // Programs take their big buffers here after shrinking their own block.
 AllocResult Dos::Allocate(uint16_t paragraphs) {
-  impl_->Charge(cost::kDosCall);
+  impl_->BeginCall();
   return impl_->arena.Allocate(paragraphs);
 }
 
 // --- 49h: free memory ----------------------------------------------------------------
 DosResult<uint16_t> Dos::Free(uint16_t segment) {
-  impl_->Charge(cost::kDosCall);
+  impl_->BeginCall();
   return {impl_->arena.Free(segment), 0};
 }
 
 // --- 4Ah: resize a block ---------------------------------------------------------------
 // The first thing both programs do: shrink the block DOS gave them at start.
 AllocResult Dos::Resize(uint16_t segment, uint16_t paragraphs) {
-  impl_->Charge(cost::kDosCall);
+  impl_->BeginCall();
   return impl_->arena.Resize(segment, paragraphs);
 }
 
@@ -118,7 +118,7 @@ const uint8_t* Dos::CommandTail() const {
 // DOS writes what is left and closes the program's files; the run unwinds to main() or
 // the test harness.
 void Dos::Terminate(uint8_t returnCode) {
-  impl_->Charge(cost::kDosCall);
+  impl_->BeginCall();
   std::vector<char> closed;
   for (const std::shared_ptr<OpenFile>& file : impl_->handles)
     if (file && file->kind == OpenFile::Kind::Disk) closed.push_back(file->drive);

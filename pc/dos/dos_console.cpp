@@ -29,7 +29,7 @@ void Dos::Impl::ConsoleByte(uint8_t ch) {
 
 // --- 02h: character output ---------------------------------------------------------------
 void Dos::CharacterOutput(uint8_t ch) {
-  impl_->Charge(cost::kDosCall);
+  impl_->BeginCall();
   impl_->ConsoleByte(ch);
 }
 
@@ -37,7 +37,7 @@ void Dos::CharacterOutput(uint8_t ch) {
 // Up to the '$'. A NUL also ends the text here: it marks the end of the C string the
 // program passed, and DOS would otherwise run on through whatever memory follows.
 void Dos::StringOutput(const char* text) {
-  impl_->Charge(cost::kDosCall);
+  impl_->BeginCall();
   if (!text) return;
   for (; *text && uint8_t(*text) != kStringEnd; ++text) impl_->ConsoleByte(uint8_t(*text));
 }

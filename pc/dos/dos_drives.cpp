@@ -54,7 +54,7 @@ FolderListing* Dos::Impl::ListingOf(Drive& drive, int fd) {
   struct stat info {};
   if (::fstat(fd, &info) != 0) return nullptr;
   FolderListing& listing = drive.folders[FolderKey{info.st_dev, info.st_ino}];
-  return listing.Refresh(fd, info, drive.rootText) ? &listing : nullptr;
+  return listing.Refresh(fd, info, drive.rootText, calls) ? &listing : nullptr;
 }
 
 // Each name is looked up in the listing of the folder reached so far, and the next
@@ -209,7 +209,7 @@ void Dos::Mount(const DriveMount& mount) {
 // Selecting touches no disk, so an empty diskette drive can be selected. The count is
 // LASTDRIVE: E: or the last drive present, whichever is higher.
 uint8_t Dos::SelectDrive(uint8_t drive) {
-  impl_->Charge(cost::kDosCall);
+  impl_->BeginCall();
   if (drive < 26 && impl_->FindDrive(char('A' + drive))) impl_->currentDrive = char('A' + drive);
   uint8_t count = kLastDriveDefault;
   for (const auto& [letter, entry] : impl_->drives) {
@@ -220,7 +220,7 @@ uint8_t Dos::SelectDrive(uint8_t drive) {
 
 // --- 19h: current drive --------------------------------------------------------------------
 uint8_t Dos::CurrentDrive() const {
-  impl_->Charge(cost::kDosCall);
+  impl_->BeginCall();
   return uint8_t(impl_->currentDrive - 'A');
 }
 
@@ -229,7 +229,7 @@ uint8_t Dos::CurrentDrive() const {
 // for network drives), and reading the DPB of an empty drive raises "not ready". The
 // result is the offset of the block in segment kDosDataSegment (DS:BX on a PC).
 DosResult<uint16_t> Dos::DriveParameterBlock(uint8_t driveNumber) {
-  impl_->Charge(cost::kDosCall);
+  impl_->BeginCall();
   char letter = driveNumber == 0 ? impl_->currentDrive : char('A' + driveNumber - 1);
   Drive* drive = driveNumber <= 26 ? impl_->FindDrive(letter) : nullptr;
   if (!drive || drive->mount.network) return {doserr::kInvalidDrive, 0};
@@ -263,7 +263,7 @@ DosResult<uint16_t> Dos::DriveParameterBlock(uint8_t driveNumber) {
 // Changes the directory of the drive the path names, not the current drive. DOS keeps
 // at most 63 characters of directory text; a deeper directory is refused.
 DosResult<uint16_t> Dos::ChangeDirectory(const char* path) {
-  impl_->Charge(cost::kDosCall);
+  impl_->BeginCall();
   ResolvedPath resolved;
   if (uint16_t error = impl_->Resolve(path, PathUse::Directory, resolved)) return {error, 0};
   if (!resolved.namesDirectory) {
@@ -287,7 +287,7 @@ DosResult<uint16_t> Dos::ChangeDirectory(const char* path) {
 // --- 47h: get current directory --------------------------------------------------------------
 // Read from DOS's own table: no disk access, so no critical error for an empty drive.
 DosResult<uint16_t> Dos::GetCurrentDirectory(uint8_t driveNumber, char* buffer64) {
-  impl_->Charge(cost::kDosCall);
+  impl_->BeginCall();
   char letter = driveNumber == 0 ? impl_->currentDrive : char('A' + driveNumber - 1);
   Drive* drive = driveNumber <= 26 ? impl_->FindDrive(letter) : nullptr;
   if (!drive) return {doserr::kInvalidDrive, 0};

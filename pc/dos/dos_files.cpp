@@ -94,6 +94,7 @@ DosResult<uint16_t> Dos::Impl::CreateFile(const char* path, uint16_t attributes,
   file->size = Track(fd.get(), drive, described ? &info : nullptr);
   file->fd = std::move(fd);
   file->drive = drive.letter;
+  file->onDrive = &drive;
   file->access = kAccessBoth;
   handles[handle] = std::move(file);
   return {doserr::kNone, uint16_t(handle)};
@@ -102,14 +103,14 @@ DosResult<uint16_t> Dos::Impl::CreateFile(const char* path, uint16_t attributes,
 // --- 3Ch: create ---------------------------------------------------------------------------
 // Replaces an existing file (emptied, no question).
 DosResult<uint16_t> Dos::Create(const char* path, uint16_t attributes) {
-  impl_->Charge(cost::kDosCall);
+  impl_->BeginCall();
   return impl_->CreateFile(path, attributes, CreateMode::Replace);
 }
 
 // --- 5Bh: create new file ------------------------------------------------------------------
 // As 3Ch, but a file that exists is left alone: 50h.
 DosResult<uint16_t> Dos::CreateNew(const char* path, uint16_t attributes) {
-  impl_->Charge(cost::kDosCall);
+  impl_->BeginCall();
   return impl_->CreateFile(path, attributes, CreateMode::New);
 }
 
@@ -117,7 +118,7 @@ DosResult<uint16_t> Dos::CreateNew(const char* path, uint16_t attributes) {
 // Programs take their temporary files here: DOS makes up a name of eight hex digits that
 // no entry of the folder has and creates the file under it.
 DosResult<uint16_t> Dos::CreateUnique(char* path, size_t capacity, uint16_t attributes) {
-  impl_->Charge(cost::kDosCall);
+  impl_->BeginCall();
   if (!path) return {doserr::kPathNotFound, 0};
   std::string folder(path, strnlen(path, capacity));
   if (!folder.empty() && !IsSeparator(folder.back())) folder += '\\';
@@ -145,7 +146,7 @@ DosResult<uint16_t> Dos::CreateUnique(char* path, size_t capacity, uint16_t attr
 // Access in the low three bits (sharing and inheritance bits are accepted and ignored).
 // Opening for writing on a write-protected disk succeeds; the write meets the error.
 DosResult<uint16_t> Dos::Open(const char* path, uint8_t access) {
-  impl_->Charge(cost::kDosCall);
+  impl_->BeginCall();
   uint8_t mode = access & kAccessMask;
   if (mode > kAccessBoth) return {doserr::kInvalidAccess, 0};
   ResolvedPath resolved;
@@ -169,6 +170,7 @@ DosResult<uint16_t> Dos::Open(const char* path, uint8_t access) {
   file->size = impl_->Track(fd.get(), drive, &info);
   file->fd = std::move(fd);
   file->drive = drive.letter;
+  file->onDrive = &drive;
   file->access = mode;
   file->hostReadOnly = hostReadOnly;
   impl_->handles[handle] = std::move(file);
@@ -180,7 +182,7 @@ DosResult<uint16_t> Dos::Open(const char* path, uint8_t access) {
 // input here: reading it gives end of file. What any handle wrote to the file is on the
 // host first.
 DosResult<uint16_t> Dos::Read(uint16_t handle, uint8_t* destination, uint16_t count) {
-  impl_->Charge(cost::kDosCall);
+  impl_->BeginCall();
   OpenFile* file = impl_->Handle(handle);
   if (!file) return {doserr::kInvalidHandle, 0};
   if (file->kind != OpenFile::Kind::Disk) return {doserr::kNone, 0};
@@ -210,7 +212,7 @@ DosResult<uint16_t> Dos::Read(uint16_t handle, uint8_t* destination, uint16_t co
 // drive's size limit or the host's, the write falls short without an error, as on a PC:
 // the limit is known at once; the host's disk shows full when written bytes are flushed.
 DosResult<uint16_t> Dos::Write(uint16_t handle, const uint8_t* source, uint16_t count) {
-  impl_->Charge(cost::kDosCall);
+  impl_->BeginCall();
   OpenFile* file = impl_->Handle(handle);
   if (!file) return {doserr::kInvalidHandle, 0};
   if (file->kind == OpenFile::Kind::Console) {
@@ -219,7 +221,7 @@ DosResult<uint16_t> Dos::Write(uint16_t handle, const uint8_t* source, uint16_t 
   }
   if (file->kind == OpenFile::Kind::Null) return {doserr::kNone, count};
   if (file->access == kAccessRead) return {doserr::kAccessDenied, 0};
-  Drive* drive = impl_->FindDrive(file->drive);
+  Drive* drive = file->onDrive;
   if (!drive) return {doserr::kInvalidHandle, 0};
   auto failedFlush = [&]() -> DosResult<uint16_t> {
     uint16_t error = file->flushError;
@@ -238,8 +240,10 @@ DosResult<uint16_t> Dos::Write(uint16_t handle, const uint8_t* source, uint16_t 
 
   TrackedFile& size = *file->size;
   // Bytes of other handles on the file go first, so the host sees the writes in order.
-  for (const std::shared_ptr<OpenFile>& other : impl_->handles) {
-    if (other && other.get() != file && other->size.get() == &size) impl_->Flush(*other);
+  if (size.buffering > (file->pending.empty() ? 0 : 1)) {
+    for (const std::shared_ptr<OpenFile>& other : impl_->handles) {
+      if (other && other.get() != file && other->size.get() == &size) impl_->Flush(*other);
+    }
   }
   uint64_t position = file->position;
   bool follows = position == file->pendingAt + file->pending.size();
@@ -274,6 +278,7 @@ DosResult<uint16_t> Dos::Write(uint16_t handle, const uint8_t* source, uint16_t 
   if (file->pending.empty()) {
     file->pendingAt = position;
     file->pending.reserve(kWriteBehindBytes);
+    ++size.buffering;
   }
   file->pending.insert(file->pending.end(), source, source + allowed);
   // Bytes written past the end (and any gap before them) grow the file.
@@ -287,7 +292,7 @@ DosResult<uint16_t> Dos::Write(uint16_t handle, const uint8_t* source, uint16_t 
 // The position is a 32-bit number that wraps, as CX:DX does; seeking past the end is
 // allowed and a later write fills the gap.
 DosResult<uint32_t> Dos::Seek(uint16_t handle, uint8_t method, int32_t offset) {
-  impl_->Charge(cost::kDosCall);
+  impl_->BeginCall();
   OpenFile* file = impl_->Handle(handle);
   if (!file) return {doserr::kInvalidHandle, 0};
   if (method > kSeekEnd) return {doserr::kInvalidFunction, 0};
@@ -313,7 +318,7 @@ DosResult<uint32_t> Dos::Seek(uint16_t handle, uint8_t method, int32_t offset) {
 // --- 41h: delete ---------------------------------------------------------------------------
 // No wildcards, no directories, no read-only files.
 DosResult<uint16_t> Dos::Delete(const char* path) {
-  impl_->Charge(cost::kDosCall);
+  impl_->BeginCall();
   impl_->FlushAll();
   ResolvedPath resolved;
   if (uint16_t error = impl_->Resolve(path, PathUse::Existing, resolved)) return {error, 0};
@@ -352,7 +357,7 @@ DosResult<uint16_t> Dos::Delete(const char* path) {
 // Within one drive; a file may move to another directory, a directory only be renamed
 // in place. The new name must not exist.
 DosResult<uint16_t> Dos::Rename(const char* from, const char* to) {
-  impl_->Charge(cost::kDosCall);
+  impl_->BeginCall();
   impl_->FlushAll();
   ResolvedPath source, target;
   if (uint16_t error = impl_->Resolve(from, PathUse::Existing, source)) return {error, 0};

@@ -40,13 +40,13 @@ void PutDword(uint8_t* p, uint32_t value) {
 
 // --- 1Ah: set disk transfer area -------------------------------------------------------
 void Dos::SetDta(uint8_t* dta) {
-  impl_->Charge(cost::kDosCall);
+  impl_->BeginCall();
   impl_->dta = dta ? dta : impl_->machine.memory.At(PspSegment(), 0x80);
 }
 
 // --- 2Fh: get disk transfer area -------------------------------------------------------
 uint8_t* Dos::GetDta() const {
-  impl_->Charge(cost::kDosCall);
+  impl_->BeginCall();
   return impl_->dta;
 }
 
@@ -55,7 +55,7 @@ uint8_t* Dos::GetDta() const {
 // entries only when the mask asks for them. A mask of only the volume bit asks for the
 // volume label, and these drives have none.
 DosResult<uint16_t> Dos::FindFirst(const char* pattern, uint16_t attributes) {
-  impl_->Charge(cost::kDosCall);
+  impl_->BeginCall();
   impl_->FlushAll();  // the sizes found are the files' sizes
   ResolvedPath resolved;
   if (uint16_t error = impl_->Resolve(pattern, PathUse::Pattern, resolved)) return {error, 0};
@@ -83,7 +83,7 @@ DosResult<uint16_t> Dos::FindFirst(const char* pattern, uint16_t attributes) {
 
 // --- 4Fh: find next -------------------------------------------------------------------------
 DosResult<uint16_t> Dos::FindNext() {
-  impl_->Charge(cost::kDosCall);
+  impl_->BeginCall();
   impl_->FlushAll();
   return {impl_->ContinueSearch(), 0};
 }

@@ -87,7 +87,7 @@ bool Dos::Impl::Flush(OpenFile& file) {
       done += size_t(n);
     }
     if (error == 0) {
-      file.pending.clear();
+      DropPending(file);
       return true;
     }
     file.pending.erase(file.pending.begin(), file.pending.begin() + ptrdiff_t(done));
@@ -99,14 +99,14 @@ bool Dos::Impl::Flush(OpenFile& file) {
       CriticalAction action = Ask(dosconst::kCriticalWriteFault, *drive, true);
       if (action == CriticalAction::Retry && retries < dosconst::kCriticalRetries) continue;
       if (action == CriticalAction::Ignore) {
-        file.pending.clear();
+        DropPending(file);
         return true;
       }
       file.flushError = doserr::kFailedByCriticalHandler;
     } else {
       file.flushError = HostError(error, *drive, true, doserr::kAccessDenied);
     }
-    file.pending.clear();
+    DropPending(file);
     // The kept size counted bytes that never reached the host.
     struct stat info {};
     if (drive && ::fstat(file.fd.get(), &info) == 0) {
@@ -116,7 +116,14 @@ bool Dos::Impl::Flush(OpenFile& file) {
   }
 }
 
+void Dos::Impl::DropPending(OpenFile& file) {
+  if (file.pending.empty()) return;
+  file.pending.clear();
+  if (file.size) --file.size->buffering;
+}
+
 void Dos::Impl::FlushFile(const TrackedFile& file) {
+  if (file.buffering == 0) return;
   for (const std::shared_ptr<OpenFile>& open : handles) {
     if (open && open->size.get() == &file) Flush(*open);
   }
@@ -140,7 +147,7 @@ void Dos::Impl::CloseAll() {
 // The handle's unwritten bytes go to the host first; an error met doing so, or kept from
 // an earlier flush, is the close's answer. The handle is closed either way.
 DosResult<uint16_t> Dos::Close(uint16_t handle) {
-  impl_->Charge(cost::kDosCall);
+  impl_->BeginCall();
   OpenFile* file = impl_->Handle(handle);
   if (!file) return {doserr::kInvalidHandle, 0};
   impl_->Flush(*file);
@@ -157,7 +164,7 @@ DosResult<uint16_t> Dos::Close(uint16_t handle) {
 // The new handle shares the open file. Programs duplicate and close a handle to get its
 // data onto the disk, so the duplicate flushes.
 DosResult<uint16_t> Dos::DuplicateHandle(uint16_t handle) {
-  impl_->Charge(cost::kDosCall);
+  impl_->BeginCall();
   OpenFile* file = impl_->Handle(handle);
   if (!file) return {doserr::kInvalidHandle, 0};
   impl_->Flush(*file);
@@ -170,7 +177,7 @@ DosResult<uint16_t> Dos::DuplicateHandle(uint16_t handle) {
 // --- 68h: commit file ----------------------------------------------------------------------
 // Everything written through the handle is on the disk when this returns.
 DosResult<uint16_t> Dos::Commit(uint16_t handle) {
-  impl_->Charge(cost::kDosCall);
+  impl_->BeginCall();
   OpenFile* file = impl_->Handle(handle);
   if (!file) return {doserr::kInvalidHandle, 0};
   if (file->kind != OpenFile::Kind::Disk) return {doserr::kNone, 0};

@@ -71,6 +71,7 @@ struct TrackedFile {
   bool identified = false;  // device and inode are known
   bool counted = true;      // part of its drive's usage (false once deleted)
   uint64_t bytes = 0;
+  int buffering = 0;  // open files that hold unwritten bytes of it
 };
 
 // An open file (DOS's system file table entry): what a handle, and its duplicates, use.
@@ -79,7 +80,8 @@ struct OpenFile {
   Kind kind = Kind::Disk;
   hostfs::UniqueFd fd;
   char drive = 'C';
-  uint8_t access = 2;  // 0 read, 1 write, 2 both
+  Drive* onDrive = nullptr;  // the drive's record (they stay where they are)
+  uint8_t access = 2;        // 0 read, 1 write, 2 both
   uint32_t position = 0;
   bool hostReadOnly = false;          // the host refused write access: writes meet write-protect
   std::shared_ptr<TrackedFile> size;  // Disk only
@@ -138,7 +140,13 @@ struct Dos::Impl {
   std::vector<SearchFolder> searchFolders;
   uint32_t uniqueSerial = 0;  // for the names of 5Ah
 
+  uint64_t calls = 0;  // DOS calls made so far
   void Charge(uint64_t cost) { machine.clock.Charge(cost); }
+  // Every DOS function starts here.
+  void BeginCall() {
+    ++calls;
+    Charge(cost::kDosCall);
+  }
   Drive* FindDrive(char letter);
   // Asks the INT 24h handler; Abort ends the program here.
   CriticalAction Ask(uint8_t code, const Drive& drive, bool writing);
@@ -173,6 +181,7 @@ struct Dos::Impl {
   // Puts the file's written bytes on the host. A failure is kept in flushError (an I/O
   // error also goes to the critical-error handler at once); false then.
   bool Flush(OpenFile& file);
+  void DropPending(OpenFile& file);
   // Every handle's written bytes on that host file, or on any file.
   void FlushFile(const TrackedFile& file);
   void FlushAll();

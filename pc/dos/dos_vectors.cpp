@@ -25,7 +25,7 @@ class CriticalScope {
 // --- 35h: get interrupt vector ----------------------------------------------------------
 // Programs keep the INT 24h vector found at start and put it back at exit.
 FarPointer Dos::GetVector(uint8_t number) const {
-  impl_->Charge(cost::kDosCall);
+  impl_->BeginCall();
   return impl_->Vector(number);
 }
 
@@ -42,7 +42,7 @@ void Dos::Impl::StoreVector(uint8_t number, FarPointer handler) {
 
 // --- 25h: set interrupt vector ----------------------------------------------------------
 void Dos::SetVector(uint8_t number, FarPointer handler) {
-  impl_->Charge(cost::kDosCall);
+  impl_->BeginCall();
   impl_->StoreVector(number, handler);
 }
 

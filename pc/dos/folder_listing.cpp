@@ -36,15 +36,17 @@ void NameFolder(std::vector<hostfs::HostName>& read, dosname::FolderNames& names
   names.Update(present);
 }
 
-bool FolderListing::Refresh(int fd, const struct stat& info, const std::string& root) {
+bool FolderListing::Refresh(int fd, const struct stat& info, const std::string& root,
+                            uint64_t call) {
   hostfs::Stamp stamp = hostfs::ModificationStamp(info);
-  if (read_ && trusted_ && stamp == stamp_) return true;
+  if (read_ && stamp == stamp_ && (trusted_ || (readInCall_ == call && !changed_))) return true;
   // Any change after this moment stamps the folder later than `stamp`.
   hostfs::Stamp readAt = hostfs::StampClock();
   std::vector<hostfs::HostName> names;
   if (!hostfs::ReadFolder(fd, root, names)) return false;
   NameFolder(names, Writable());
   MarkRead(stamp, readAt);
+  readInCall_ = call;
   return true;
 }
 
@@ -66,6 +68,7 @@ dosname::FolderNames& FolderListing::Writable() {
 void FolderListing::MarkRead(const hostfs::Stamp& stamp, const hostfs::Stamp& readAt) {
   sortedValid_ = false;
   read_ = true;
+  changed_ = false;
   stamp_ = stamp;
   trusted_ = ChangeWouldShow(stamp, readAt);
 }

@@ -42,12 +42,16 @@ class FolderListing {
   // The folder is read again when it was never read, when DOS changed it, when its
   // modification time moved, or when the last read could not rule out a change in the
   // same tick of the host's clock. False when the folder cannot be read.
-  bool Refresh(int fd, const struct stat& info, const std::string& root);
+  // A listing read during DOS call `call` is not read again in the same call.
+  bool Refresh(int fd, const struct stat& info, const std::string& root, uint64_t call);
   // Starts from a folder the host read and named (before the mount, say), sharing its
   // names until the folder changes.
   void Seed(const std::shared_ptr<const HostFolder>& folder);
   // DOS changed the folder: the next use reads it again.
-  void Invalidate() { trusted_ = false; }
+  void Invalidate() {
+    trusted_ = false;
+    changed_ = true;
+  }
 
   // The entry shown under `dosName`, if there is one.
   bool Find(const std::string& dosName, ListedEntry& out) const;
@@ -73,7 +77,8 @@ class FolderListing {
   std::vector<SearchEntry> sorted_;
   bool sortedValid_ = false;
   hostfs::Stamp stamp_;
-  bool read_ = false, trusted_ = false;
+  bool read_ = false, trusted_ = false, changed_ = false;
+  uint64_t readInCall_ = 0;
 };
 
 }  // namespace pc

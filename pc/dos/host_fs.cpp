@@ -25,6 +25,15 @@ constexpr int kPlaceOnly = O_RDONLY;
 
 constexpr int kDosEpochYear = 1980, kDosLastYear = 2107;
 
+// A folder is held open for reading where the host allows it, so that reading its names
+// again needs no open of its own; otherwise it is held as a place only.
+int OpenDirectory(int at, const char* name, int flags) {
+  int fd = ::openat(at, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | flags);
+  if (fd < 0 && errno == EACCES)
+    fd = ::openat(at, name, kPlaceOnly | O_DIRECTORY | O_CLOEXEC | flags);
+  return fd;
+}
+
 bool PlainName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
@@ -61,7 +70,7 @@ void UniqueFd::Reset(int fd) {
 }
 
 UniqueFd OpenRoot(const std::string& root) {
-  return UniqueFd(::open(root.c_str(), kPlaceOnly | O_DIRECTORY | O_CLOEXEC));
+  return UniqueFd(OpenDirectory(AT_FDCWD, root.c_str(), 0));
 }
 
 std::string RealPath(int fd) {
@@ -85,7 +94,7 @@ UniqueFd OpenFolder(int folder, const std::string& name, const std::string& root
     errno = ENOENT;
     return UniqueFd();
   }
-  UniqueFd fd(::openat(folder, name.c_str(), kPlaceOnly | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  UniqueFd fd(OpenDirectory(folder, name.c_str(), O_NOFOLLOW));
   if (fd.valid() || (errno != ELOOP && errno != ENOTDIR)) return fd;
   struct stat info {};
   if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return UniqueFd();
@@ -93,7 +102,7 @@ UniqueFd OpenFolder(int folder, const std::string& name, const std::string& root
     errno = ENOTDIR;
     return UniqueFd();
   }
-  fd.Reset(::openat(folder, name.c_str(), kPlaceOnly | O_DIRECTORY | O_CLOEXEC));
+  fd.Reset(OpenDirectory(folder, name.c_str(), 0));
   if (fd.valid() && !Inside(fd.get(), root)) {
     fd.Reset();
     errno = ENOENT;
@@ -147,9 +156,14 @@ UniqueFd CreateFile(int folder, const std::string& name, mode_t mode) {
 
 bool ReadFolder(int folder, const std::string& root, std::vector<HostName>& names) {
   names.clear();
-  UniqueFd fd(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!fd.valid()) return false;
-  const int dirFd = fd.get();
+  // A folder held open for reading is read from its start; one held as a place only
+  // is opened for the reading.
+  UniqueFd fd;
+  if (::lseek(folder, 0, SEEK_SET) != 0) {
+    fd.Reset(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.valid()) return false;
+  }
+  const int dirFd = fd.valid() ? fd.get() : folder;
   auto take = [&](const char* name, unsigned char type) {
     if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) return;
     if (type == DT_UNKNOWN) {
@@ -185,7 +199,8 @@ bool ReadFolder(int folder, const std::string& root, std::vector<HostName>& name
     }
   }
 #else
-  DIR* dir = ::fdopendir(dirFd);
+  if (!fd.valid()) fd.Reset(::dup(dirFd));
+  DIR* dir = fd.valid() ? ::fdopendir(fd.get()) : nullptr;
   if (!dir) return false;
   fd.Release();  // the stream owns it now
   while (const dirent* entry = ::readdir(dir)) take(entry->d_name, entry->d_type);
