@@ -5,8 +5,8 @@
 
 namespace artwork {
 
-extern const gfx::PlanePicture titlePicture;   // 504 x 210 at byte column 10, row 135
-extern const gfx::PlanePicture painterIcon;    // 40 x 35 at 0, 0
-extern const gfx::PlanePicture tombstoneIcon;  // 40 x 40 at 0, 249
+extern const graphics::PlanePicture titlePicture;   // 504 x 210 at byte column 10, row 135
+extern const graphics::PlanePicture painterIcon;    // 40 x 35 at 0, 0
+extern const graphics::PlanePicture tombstoneIcon;  // 40 x 40 at 0, 249
 
 }  // namespace artwork

@@ -34,7 +34,7 @@ struct Bench {
       uint8_t* block = machine->memory.At(table.segment[entry]);
       for (int i = 0; i < 38400; ++i) block[i] = uint8_t(i * 7 + entry);
     }
-    graphics = std::make_unique<gfx::Graphics>(*machine);
+    graphics = std::make_unique<graphics::Graphics>(*machine);
     input = std::make_unique<ui::Input>(*graphics);
     files::SetLoadTarget(state.loadTarget, table, 80, 480);
     criticalHandler =
@@ -44,9 +44,9 @@ struct Bench {
   pvtest::ScratchDrive drive;
   fs::path folder;
   std::unique_ptr<pc::Machine> machine;
-  std::unique_ptr<gfx::Graphics> graphics;
+  std::unique_ptr<graphics::Graphics> graphics;
   std::unique_ptr<ui::Input> input;
-  gfx::PlaneTable table{};
+  graphics::PlaneTable table{};
   files::FileState state;
   pc::CriticalRegistration criticalHandler;
 };

@@ -54,7 +54,7 @@ std::vector<uint8_t> PlanarPicture() {
 void BM_DecodePcx640x480(benchmark::State& state) {
   const std::vector<uint8_t> file = PlanarPicture();
   for (auto _ : state) {
-    auto picture = conv::DecodePcx(file);
+    auto picture = converter::DecodePcx(file);
     if (!picture.ok()) state.SkipWithError("refused");
     benchmark::DoNotOptimize(picture);
   }
@@ -64,10 +64,10 @@ BENCHMARK(BM_DecodePcx640x480)->Unit(benchmark::kMicrosecond);
 
 void BM_ShowPcx640x480(benchmark::State& state) {
   const std::vector<uint8_t> file = PlanarPicture();
-  auto picture = conv::DecodePcx(file);
+  auto picture = converter::DecodePcx(file);
   pc::Machine machine;
   for (auto _ : state) {
-    if (!conv::ShowPcxPicture(machine, picture.value()).ok()) state.SkipWithError("not shown");
+    if (!converter::ShowPcxPicture(machine, picture.value()).ok()) state.SkipWithError("not shown");
   }
 }
 BENCHMARK(BM_ShowPcx640x480)->Unit(benchmark::kMicrosecond);

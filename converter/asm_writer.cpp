@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace conv {
+namespace converter {
 namespace {
 
 constexpr uint16_t kPlaneStride = 80;
@@ -146,4 +146,4 @@ bool WriteAssembler(pc::Machine& machine, OutputBuffer& buffer, const WriterInpu
                             : WritePicture(machine, buffer, input);
 }
 
-}  // namespace conv
+}  // namespace converter

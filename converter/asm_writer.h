@@ -9,7 +9,7 @@
 #include "graphics/context.h"
 #include "pc/core/machine.h"
 
-namespace conv {
+namespace converter {
 
 constexpr uint16_t kOutputBufferParagraphs = 0x1000;  // 64 KiB
 
@@ -25,7 +25,7 @@ struct WriterInput {
   const char* publicName = "";
   uint16_t height = 0;                 // rows, 1..500
   uint16_t bytesPerRow = 0;            // 1..80
-  gfx::PlaneTable planes{};            // I, R, G, B; rows 80 bytes apart
+  graphics::PlaneTable planes{};       // I, R, G, B; rows 80 bytes apart
   std::array<uint8_t, 48> colorMap{};  // blue, green, red of colours 0..15, 0..63 each
   uint16_t handle = 0;
 };
@@ -44,4 +44,4 @@ bool FlushLine(pc::Machine& machine, OutputBuffer& buffer, uint16_t handle);
 // Writes the whole source. Stops at the first failed write and reports it.
 bool WriteAssembler(pc::Machine& machine, OutputBuffer& buffer, const WriterInput& input);
 
-}  // namespace conv
+}  // namespace converter

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-namespace conv {
+namespace converter {
 
 bool NextWord(const uint8_t* psp, TailScanner& scanner, WordBuffer& word) {
   if (psp[kTailLength] == 0 || scanner.ended) return false;
@@ -30,4 +30,4 @@ bool SelectsColorMap(const WordBuffer& option) {
   return option[0] == 'k' || option[0] == 'K';
 }
 
-}  // namespace conv
+}  // namespace converter

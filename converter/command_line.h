@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-namespace conv {
+namespace converter {
 
 // Offsets in the program segment prefix.
 constexpr uint16_t kTailLength = 0x80;
@@ -35,4 +35,4 @@ bool NextWord(const uint8_t* psp, TailScanner& scanner, WordBuffer& word);
 // True when the option word selects the colour map: it begins with "k" or "K".
 bool SelectsColorMap(const WordBuffer& option);
 
-}  // namespace conv
+}  // namespace converter

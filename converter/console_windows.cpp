@@ -1,6 +1,6 @@
 #include "converter/console_windows.h"
 
-namespace conv {
+namespace converter {
 namespace {
 
 constexpr uint16_t kMonochromeBits = 0x0030;
@@ -160,4 +160,4 @@ void PrintString(pc::Machine& machine, const char* text) {
   for (const char* p = text; *p != 0; ++p) machine.dos.CharacterOutput(uint8_t(*p));
 }
 
-}  // namespace conv
+}  // namespace converter

@@ -9,7 +9,7 @@
 
 #include "pc/core/machine.h"
 
-namespace conv {
+namespace converter {
 
 constexpr uint16_t kColorTextSegment = 0xB800;
 constexpr uint16_t kMonochromeTextSegment = 0xB000;
@@ -72,4 +72,4 @@ void WriteText(ConsoleWindows& windows, const char* text, uint8_t attribute, uin
 // Byte by byte through DOS character output.
 void PrintString(pc::Machine& machine, const char* text);
 
-}  // namespace conv
+}  // namespace converter

@@ -14,7 +14,7 @@
 #include "graphics/context.h"
 #include "pc/core/machine.h"
 
-namespace conv {
+namespace converter {
 
 // Each plane buffer holds 500 rows of 80 bytes; the first 480 are the screen.
 constexpr uint16_t kPlaneBufferParagraphs = 2500;
@@ -25,7 +25,7 @@ constexpr uint16_t kScreenPlaneBytes = 38400;
 struct ConverterState {
   explicit ConverterState(pc::Machine& m) : machine(m), graphics(m), windows(m) {}
   pc::Machine& machine;
-  gfx::Graphics graphics;  // the block-transfer settings
+  graphics::Graphics graphics;  // the block-transfer settings
   ConsoleWindows windows;
 
   TailScanner scanner{};
@@ -33,7 +33,7 @@ struct ConverterState {
   uint8_t colorMapFlag = 0;
   std::array<uint8_t, 48> colorMap{};  // blue, green, red of colours 0..15, 0..63
 
-  gfx::PlaneTable planeTable{};  // I, R, G, B
+  graphics::PlaneTable planeTable{};  // I, R, G, B
   files::PictureSize pictureSize{};
   files::LoadTarget loadTarget{};
   PcxReader pcx{};
@@ -47,4 +47,4 @@ struct ConverterState {
   std::function<const char*()> placeOutput;
 };
 
-}  // namespace conv
+}  // namespace converter

@@ -8,7 +8,7 @@
 #include "graphics/plane_buffers.h"
 #include "pc/core/enum_table.h"
 
-namespace conv {
+namespace converter {
 namespace {
 
 constexpr uint16_t kProgramParagraphs = 0x7D0;  // 32,000 bytes from the PSP
@@ -128,7 +128,7 @@ Attempt LoadAsIlbm(ConverterState& state) {
       files::LoadIlbm(state.machine, state.loadTarget, state.pictureSize, state.words.input.data());
   if (result.ok()) {
     // The reader has set the display's colours from the file; keep them for "k".
-    gfx::ReadColorMap(state.graphics, state.colorMap.data());
+    graphics::ReadColorMap(state.graphics, state.colorMap.data());
     return Attempt::Loaded;
   }
   if (std::optional<MessageCode> message = kIlbmAnswers[result.error()])
@@ -144,8 +144,8 @@ Attempt LoadAsPcx(ConverterState& state) {
     ShowLoadFailure(state, kCannotShow);
   const PcxInfo& info = state.pcx.picture.header.info;
   state.pictureSize = {info.width, info.height, PlaneBytesPerRow(state.pcx)};
-  gfx::SaveBlock(state.graphics, 0, 0, kScreenWidthMinus1, kScreenHeightMinus1, 0, 0);
-  gfx::ReadColorMap(state.graphics, state.colorMap.data());
+  graphics::SaveBlock(state.graphics, 0, 0, kScreenWidthMinus1, kScreenHeightMinus1, 0, 0);
+  graphics::ReadColorMap(state.graphics, state.colorMap.data());
   return Attempt::Loaded;
 }
 
@@ -232,14 +232,14 @@ void RunConverter(ConverterState& state) {
 
   if (!AllocatePlaneBuffers(state)) ShowLoadFailure(state, kNoBufferMemory);
   ShowProgress(state, 0);
-  gfx::SetPlaneTable(state.graphics, state.planeTable, kRowBytes, kRowBytes);
-  gfx::ClearPlaneBuffers(state.graphics, 0, kScreenPlaneBytes);
+  graphics::SetPlaneTable(state.graphics, state.planeTable, kRowBytes, kRowBytes);
+  graphics::ClearPlaneBuffers(state.graphics, 0, kScreenPlaneBytes);
   ShowProgress(state, 1);
   files::SetLoadTarget(state.loadTarget, state.planeTable, kRowBytes, kPlaneBufferRows);
   LoadPicture(state);
 
   machine.video.SetMode(pc::kMode12h);
-  gfx::RestoreBlock(state.graphics, 0, 0, kScreenWidthMinus1, kScreenHeightMinus1, 0, 0);
+  graphics::RestoreBlock(state.graphics, 0, 0, kScreenWidthMinus1, kScreenHeightMinus1, 0, 0);
 
   WriteOutput(state);
   // The closing window is for an output that stands where it was asked for.
@@ -256,4 +256,4 @@ void RunConverter(ConverterState& state) {
   Exit(state, ExitCode::Converted);
 }
 
-}  // namespace conv
+}  // namespace converter

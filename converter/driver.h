@@ -8,7 +8,7 @@
 #include "converter/converter_state.h"
 #include "pc/core/machine.h"
 
-namespace conv {
+namespace converter {
 
 enum class ExitCode : uint8_t {
   Converted = 0,  // the whole output file was written
@@ -30,4 +30,4 @@ enum class ExitCode : uint8_t {
 void OpenProgressBox(ConverterState& state);
 void ShowProgress(ConverterState& state, int line);
 
-}  // namespace conv
+}  // namespace converter

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace conv {
+namespace converter {
 
 // The progress box's title and the usage window's title (one line of 70 characters).
 constexpr const char* kShortBanner = " morvane 1.0 - PCX/LBM -> ASM ";
@@ -119,4 +119,4 @@ constexpr bool EachCodeOnce() {
 }
 static_assert(EachCodeOnce(), "load messages out of order or doubled");
 
-}  // namespace conv
+}  // namespace converter

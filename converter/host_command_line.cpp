@@ -7,7 +7,7 @@
 #include "converter/driver_texts.h"
 #include "pc/dos/host_directory.h"
 
-namespace conv {
+namespace converter {
 namespace {
 
 namespace fs = std::filesystem;
@@ -112,4 +112,4 @@ std::string NowhereName(const char* name) {
   return std::string(1, kNowhereDrive) + ":\\" + name;
 }
 
-}  // namespace conv
+}  // namespace converter

@@ -10,7 +10,7 @@
 
 #include "pc/dos/dos.h"
 
-namespace conv {
+namespace converter {
 
 constexpr const char* kProgramName = "morvane";
 constexpr const char* kProgramVersion = "1.0";
@@ -47,4 +47,4 @@ std::string MapInput(const std::string& path, char letter, std::vector<pc::Drive
 // A name on that empty drive, for an output that has no folder to go to.
 std::string NowhereName(const char* name);
 
-}  // namespace conv
+}  // namespace converter

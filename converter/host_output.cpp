@@ -14,7 +14,7 @@
 #include "converter/driver_texts.h"
 #include "pc/dos/host_directory.h"
 
-namespace conv {
+namespace converter {
 namespace {
 
 namespace fs = std::filesystem;
@@ -156,4 +156,4 @@ void HostOutput::Discard() {
   temporary_.clear();
 }
 
-}  // namespace conv
+}  // namespace converter

@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <string>
 
-namespace conv {
+namespace converter {
 
 // The refusals, in the program's bilingual style (Dutch line, CR, English line).
 constexpr const char* kOutputIsDirectory =
@@ -59,4 +59,4 @@ class HostOutput {
   bool placed_ = false;
 };
 
-}  // namespace conv
+}  // namespace converter

@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstring>
 
-namespace conv {
+namespace converter {
 namespace {
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
@@ -61,4 +61,4 @@ void StopRemovingOnSignals() {
   gArmed = 0;
 }
 
-}  // namespace conv
+}  // namespace converter

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-namespace conv {
+namespace converter {
 
 // Blocks the three signals while alive, so that a file is never created without
 // being known to the handlers; a signal that came meanwhile is delivered afterwards.
@@ -27,4 +27,4 @@ void RemoveOnSignals(const std::filesystem::path& temporary);
 // The file is in place or removed: the signals remove nothing any more.
 void StopRemovingOnSignals();
 
-}  // namespace conv
+}  // namespace converter

@@ -39,38 +39,39 @@ constexpr char kOutputDrive = 'D';
 constexpr const char* kTemporaryPattern = "MV000000.TMP";  // every temporary name's length
 
 int ShowUsage() {
-  return pc::RunOnConsole({}, [](pc::Machine& machine) { conv::RunConverter(machine); });
+  return pc::RunOnConsole({}, [](pc::Machine& machine) { converter::RunConverter(machine); });
 }
 
-int Convert(const conv::HostCommandLine& line) {
+int Convert(const converter::HostCommandLine& line) {
   std::vector<pc::DriveMount> mounts;
-  std::vector<std::string> words{conv::MapInput(line.input, kInputDrive, mounts), "",
+  std::vector<std::string> words{converter::MapInput(line.input, kInputDrive, mounts), "",
                                  line.publicName};
   if (!line.option.empty()) words.push_back(line.option);
 
-  conv::HostOutput output;
+  converter::HostOutput output;
   bool located = output.Locate(line.output);
   words[1] = located ? std::string(1, kOutputDrive) + ":\\" + kTemporaryPattern
-                     : conv::NowhereName("OUTPUT.ASM");
-  if (std::string reason = conv::CheckProgramWords(words); !reason.empty()) {
-    std::fprintf(stderr, "%s: %s\n", conv::kProgramName, reason.c_str());
+                     : converter::NowhereName("OUTPUT.ASM");
+  if (std::string reason = converter::CheckProgramWords(words); !reason.empty()) {
+    std::fprintf(stderr, "%s: %s\n", converter::kProgramName, reason.c_str());
     return 2;
   }
 
   std::string detail;
   if (const char* refusal = located ? output.Refusal(detail) : nullptr) {
-    std::fprintf(stderr, "%s: %s: %s\n", conv::kProgramName, line.output.c_str(), detail.c_str());
+    std::fprintf(stderr, "%s: %s: %s\n", converter::kProgramName, line.output.c_str(),
+                 detail.c_str());
     return pc::RunOnConsole({}, [refusal](pc::Machine& machine) {
-      conv::ConverterState state(machine);
-      conv::ShowOutputFailure(state, refusal);
+      converter::ConverterState state(machine);
+      converter::ShowOutputFailure(state, refusal);
     });
   }
 
   bool reserved = false;
   if (located) {
-    conv::SignalsHeld held;
+    converter::SignalsHeld held;
     reserved = output.ReserveTemporary();
-    if (reserved) conv::RemoveOnSignals(output.TemporaryPath());
+    if (reserved) converter::RemoveOnSignals(output.TemporaryPath());
   }
   if (reserved) {
     pc::DriveMount mount;
@@ -79,36 +80,36 @@ int Convert(const conv::HostCommandLine& line) {
     mounts.push_back(mount);
     words[1] = std::string(1, kOutputDrive) + ":\\" + output.TemporaryName();
   } else {
-    words[1] = conv::NowhereName("OUTPUT.ASM");
+    words[1] = converter::NowhereName("OUTPUT.ASM");
   }
 
   int code = pc::RunOnConsole(words, [&](pc::Machine& machine) {
     for (const pc::DriveMount& mount : mounts) machine.dos.Mount(mount);
-    conv::ConverterState state(machine);
+    converter::ConverterState state(machine);
     if (reserved) state.placeOutput = [&output] { return output.Place(); };
-    conv::RunConverter(state);
+    converter::RunConverter(state);
   });
   output.Discard();
-  conv::StopRemovingOnSignals();
+  converter::StopRemovingOnSignals();
   return code;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  conv::HostCommandLine line = conv::ReadHostCommandLine({argv + 1, argv + argc});
+  converter::HostCommandLine line = converter::ReadHostCommandLine({argv + 1, argv + argc});
   switch (line.request) {
-    case conv::HostRequest::Help:
-      std::fputs(conv::HostHelp().c_str(), stdout);
+    case converter::HostRequest::Help:
+      std::fputs(converter::HostHelp().c_str(), stdout);
       std::fflush(stdout);
       ShowUsage();
       return 0;
-    case conv::HostRequest::Version:
-      std::printf("%s %s\n", conv::kProgramName, conv::kProgramVersion);
+    case converter::HostRequest::Version:
+      std::printf("%s %s\n", converter::kProgramName, converter::kProgramVersion);
       return 0;
-    case conv::HostRequest::Usage:
+    case converter::HostRequest::Usage:
       return ShowUsage();
-    case conv::HostRequest::Convert:
+    case converter::HostRequest::Convert:
       break;
   }
   return Convert(line);

@@ -5,7 +5,7 @@
 
 #include "pc/core/byte_order.h"
 
-namespace conv {
+namespace converter {
 namespace {
 
 constexpr uint8_t kPcxManufacturer = 0x0A;
@@ -115,4 +115,4 @@ pc::Result<PcxPicture, PcxRefusal> DecodePcx(std::span<const uint8_t> file) {
   return picture;
 }
 
-}  // namespace conv
+}  // namespace converter

@@ -16,7 +16,7 @@
 #include "pc/core/enum_table.h"
 #include "pc/core/result.h"
 
-namespace conv {
+namespace converter {
 
 // Header offsets; words are little-endian.
 namespace pcx {
@@ -148,4 +148,4 @@ struct PcxPicture {
 // The header checks, then the walk over all rows.
 pc::Result<PcxPicture, PcxRefusal> DecodePcx(std::span<const uint8_t> file);
 
-}  // namespace conv
+}  // namespace converter

@@ -4,7 +4,7 @@
 #include <array>
 #include <span>
 
-namespace conv {
+namespace converter {
 namespace {
 
 constexpr uint32_t kMaxReadBytes = 65535;  // one DOS read
@@ -212,4 +212,4 @@ uint16_t PlaneBytesPerRow(const PcxReader& reader) {
   return reader.picture.PlaneBytesPerRow();
 }
 
-}  // namespace conv
+}  // namespace converter

@@ -18,7 +18,7 @@
 #include "pc/core/machine.h"
 #include "pc/core/result.h"
 
-namespace conv {
+namespace converter {
 
 enum class PcxStatus : uint8_t {
   CannotOpen = 1,
@@ -61,4 +61,4 @@ bool FitsPlanes(const PcxReader& reader);
 // for pictures of one bit, ceil(width / 8) for eight-bit pictures spread over planes.
 uint16_t PlaneBytesPerRow(const PcxReader& reader);
 
-}  // namespace conv
+}  // namespace converter

@@ -12,7 +12,7 @@ constexpr uint8_t kOkColumn = 40, kOkRow = 17;
 }  // namespace
 
 void AlertBox(ui::Input& in, FileState& state, const char* title, const char* message) {
-  gfx::Graphics& g = in.g;
+  graphics::Graphics& g = in.g;
   g.machine.dos.CharacterOutput(pc::ascii::kBell);
   ui::SelectHitTable(in, state.okButton);
   DrawLookBox(g, kOuterEdge, kRaisedGrey);

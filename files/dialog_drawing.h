@@ -21,9 +21,9 @@ constexpr BoxLook kRaisedGrey = {7, 15, 0};
 constexpr BoxLook kSunkenGrey = {7, 0, 15};
 constexpr BoxLook kSunkenBlack = {0, 0, 15};
 
-void DrawLookBox(gfx::Graphics& g, const BoxRect& rect, const BoxLook& look);
+void DrawLookBox(graphics::Graphics& g, const BoxRect& rect, const BoxLook& look);
 
 // SetCursor to (column, row), then DrawText.
-void TextAt(gfx::Graphics& g, uint8_t column, uint8_t row, const char* text);
+void TextAt(graphics::Graphics& g, uint8_t column, uint8_t row, const char* text);
 
 }  // namespace files

@@ -122,7 +122,7 @@ class Browser {
   }
 
   ui::Input& in_;
-  gfx::Graphics& g_;
+  graphics::Graphics& g_;
   FileState& state_;
   uint8_t driveCount_;
   int count_ = 0;
@@ -206,8 +206,8 @@ Browser::Step Browser::DriveChoice() {
   ui::SelectHitTable(in_, state_.driveButtons);
   for (int i = 0; i < offered; ++i) {
     ui::DrawRaisedFrame(in_, i);
-    gfx::SetCursor(g_, kDriveLetterRow, uint8_t(kDriveLetterColumn + kDriveLetterStep * i));
-    g_.machine.video.WriteCharAttr(uint8_t('A' + i), gfx::kTextAttribute, 1);
+    graphics::SetCursor(g_, kDriveLetterRow, uint8_t(kDriveLetterColumn + kDriveLetterStep * i));
+    g_.machine.video.WriteCharAttr(uint8_t('A' + i), graphics::kTextAttribute, 1);
   }
   int drive;
   for (;;) {

@@ -13,7 +13,7 @@ constexpr uint8_t kPromptColumn = 11, kPromptRow = 14;
 constexpr const char* kPrompt = "Geef de bestandsnaam : ";
 }  // namespace
 
-EntryResult EnterFileName(gfx::Graphics& g, FileState& state) {
+EntryResult EnterFileName(graphics::Graphics& g, FileState& state) {
   DrawLookBox(g, kOuterEdge, kRaisedGrey);
   DrawLookBox(g, kInnerEdge, kSunkenGrey);
   DrawLookBox(g, kField, kSunkenBlack);
@@ -21,11 +21,11 @@ EntryResult EnterFileName(gfx::Graphics& g, FileState& state) {
   return EditLine(g, kFileNameRoom, state.fileNameBuffer.data());
 }
 
-EntryResult EditLine(gfx::Graphics& g, int room, char* buffer) {
+EntryResult EditLine(graphics::Graphics& g, int room, char* buffer) {
   int typed = 0;
   buffer[0] = 0;
   for (;;) {
-    gfx::ShowInputMark(g);
+    graphics::ShowInputMark(g);
     uint8_t ch = g.machine.keyboard.ReadKey().character;
     if (ch == pc::ascii::kEscape) return EntryResult::Cancelled;
     if (ch == pc::ascii::kEnter) {
@@ -37,18 +37,18 @@ EntryResult EditLine(gfx::Graphics& g, int room, char* buffer) {
       if (typed == 0) continue;
       buffer[--typed] = 0;
       ++room;
-      gfx::EraseInputMark(g);
-      pc::CursorPosition at = gfx::GetCursor(g);
+      graphics::EraseInputMark(g);
+      pc::CursorPosition at = graphics::GetCursor(g);
       uint8_t column = uint8_t(at.column - 1);
-      gfx::SetCursor(g, at.row, column);
-      gfx::PutChar(g, ' ');
-      gfx::SetCursor(g, at.row, column);
+      graphics::SetCursor(g, at.row, column);
+      graphics::PutChar(g, ' ');
+      graphics::SetCursor(g, at.row, column);
       continue;
     }
     if (room == 0) continue;
     buffer[typed++] = char(ch);
     buffer[typed] = 0;
-    gfx::PutChar(g, ch);
+    graphics::PutChar(g, ch);
     --room;
   }
 }

@@ -12,11 +12,11 @@ constexpr int kFileNameRoom = 30;
 
 // Draws the dialog and edits FileNameBuffer. Entered: the zero-terminated name, possibly
 // empty, is in FileNameBuffer.
-EntryResult EnterFileName(gfx::Graphics& g, FileState& state);
+EntryResult EnterFileName(graphics::Graphics& g, FileState& state);
 
 // Edits at the text cursor: up to `room` characters into buffer (which holds room + 1
 // bytes), Backspace removes the last one, Esc cancels, Enter ends; keys without a
 // character are ignored. Characters are stored exactly as typed.
-EntryResult EditLine(gfx::Graphics& g, int room, char* buffer);
+EntryResult EditLine(graphics::Graphics& g, int room, char* buffer);
 
 }  // namespace files

@@ -116,7 +116,7 @@ void ClearBuffers(pc::Machine& machine, const LoadTarget& target, uint8_t value)
 
 }  // namespace
 
-void SetLoadTarget(LoadTarget& target, const gfx::PlaneTable& table, uint16_t stride,
+void SetLoadTarget(LoadTarget& target, const graphics::PlaneTable& table, uint16_t stride,
                    uint16_t rows) {
   target = LoadTarget{table, stride, rows};
 }

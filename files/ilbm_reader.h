@@ -29,7 +29,7 @@ constexpr pc::EnumBounds<LoadStatus> Bounds(LoadStatus) {
 // bytes per buffer row and the rows a buffer holds, 480 in the paint program and 500 in
 // the converter. Values only, so it can outlive nothing it refers to.
 struct LoadTarget {
-  gfx::PlaneTable table{};
+  graphics::PlaneTable table{};
   uint16_t stride = 80;
   uint16_t rows = 480;
 };
@@ -44,7 +44,7 @@ struct ClearFirst {
   uint8_t value = 0xFF;
 };
 
-void SetLoadTarget(LoadTarget& target, const gfx::PlaneTable& table, uint16_t stride,
+void SetLoadTarget(LoadTarget& target, const graphics::PlaneTable& table, uint16_t stride,
                    uint16_t rows);
 
 // fileName: a zero-terminated DOS path. The picture's size goes into the caller's

@@ -85,11 +85,11 @@ void ReportSaveError(ui::Input& in, FileState& state) {
 
 }  // namespace
 
-WriteOutcome WritePictureAs(gfx::Graphics& g, FileState& state, const char* name,
+WriteOutcome WritePictureAs(graphics::Graphics& g, FileState& state, const char* name,
                             ExistingFile existing) {
   pc::Machine& machine = g.machine;
   pc::Dos& dos = machine.dos;
-  gfx::ReadPalette(g, state.headerTemplate.data() + kColorMapOffset);
+  graphics::ReadPalette(g, state.headerTemplate.data() + kColorMapOffset);
 
   // The temporary file sits beside the target: the same drive and folder, so the final
   // rename never moves data between drives.
@@ -167,8 +167,8 @@ bool SavePicture(ui::Input& in, FileState& state) {
   return false;
 }
 
-bool WritePictureFile(gfx::Graphics& g, FileState& state, uint16_t handle) {
-  gfx::ReadPalette(g, state.headerTemplate.data() + kColorMapOffset);
+bool WritePictureFile(graphics::Graphics& g, FileState& state, uint16_t handle) {
+  graphics::ReadPalette(g, state.headerTemplate.data() + kColorMapOffset);
   return WriteRows(g.machine, state, handle);
 }
 

@@ -32,13 +32,13 @@ enum class ExistingFile { Replace, Keep };
 // a failure at any step leaves the old file whole under its own name. With Keep an
 // existing file is left alone (CannotReplace). DOS's critical errors still reach the
 // INT 24h handler.
-WriteOutcome WritePictureAs(gfx::Graphics& g, FileState& state, const char* name,
+WriteOutcome WritePictureAs(graphics::Graphics& g, FileState& state, const char* name,
                             ExistingFile existing = ExistingFile::Replace);
 
 // The header with the colours set now and every row of the picture, to a file already
 // open for writing; false at the first write that falls short (the last bytes reach the
 // disk at the close, which can fail too). Reports nothing to the user.
-bool WritePictureFile(gfx::Graphics& g, FileState& state, uint16_t handle);
+bool WritePictureFile(graphics::Graphics& g, FileState& state, uint16_t handle);
 
 // The name as typed, with ".LBM" when its last component has no extension.
 std::string WithPictureExtension(const char* typed);

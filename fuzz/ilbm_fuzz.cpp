@@ -44,7 +44,7 @@ struct Harness {
   uint8_t* Buffer(int entry) { return machine.memory.At(table.segment[entry]); }
 
   pc::Machine machine;
-  gfx::PlaneTable table{};
+  graphics::PlaneTable table{};
   uint16_t guard = 0;
   files::PictureSize size{};
 };

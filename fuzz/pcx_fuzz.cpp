@@ -31,28 +31,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static pc::Machine machine;
   const std::span<const uint8_t> file(data, size);
 
-  auto header = conv::CheckPcxHeader(file.first(std::min<size_t>(size, conv::pcx::kHeaderBytes)));
-  auto decoded = conv::DecodePcx(file);
+  auto header =
+      converter::CheckPcxHeader(file.first(std::min<size_t>(size, converter::pcx::kHeaderBytes)));
+  auto decoded = converter::DecodePcx(file);
   if (!header.ok() && (decoded.ok() || decoded.error() != header.error()))
     Fail("the header and the whole file disagree");
-  if (header.ok() && !decoded.ok() && decoded.error() != conv::PcxRefusal::DataEndsEarly)
+  if (header.ok() && !decoded.ok() && decoded.error() != converter::PcxRefusal::DataEndsEarly)
     Fail("the walk refused for a header reason");
   if (!decoded.ok()) return 0;
 
-  const conv::PcxPicture& picture = decoded.value();
-  const conv::PcxInfo& info = picture.header.info;
-  if (info.width == 0 || info.width > conv::kMaxPcxWidth || info.height == 0 ||
-      info.height > conv::kMaxPcxHeight)
+  const converter::PcxPicture& picture = decoded.value();
+  const converter::PcxInfo& info = picture.header.info;
+  if (info.width == 0 || info.width > converter::kMaxPcxWidth || info.height == 0 ||
+      info.height > converter::kMaxPcxHeight)
     Fail("an accepted picture does not fit the screen");
   if (picture.Lines() != size_t(info.height) * size_t(picture.header.LinesPerRow()))
     Fail("not every row was decoded");
   for (size_t i = 0; i < picture.Lines(); ++i)
-    if (picture.Line(i).size() > conv::kMaxPcxLineBytes) Fail("a line longer than any row");
+    if (picture.Line(i).size() > converter::kMaxPcxLineBytes) Fail("a line longer than any row");
   if (picture.dataEnd > size) Fail("the data ends past the file");
-  if (!picture.palette256.empty() && picture.palette256.size() != conv::pcx::kPalette256Bytes)
+  if (!picture.palette256.empty() && picture.palette256.size() != converter::pcx::kPalette256Bytes)
     Fail("a palette of the wrong size");
 
-  conv::ShowPcxResult shown = conv::ShowPcxPicture(machine, picture);
+  converter::ShowPcxResult shown = converter::ShowPcxPicture(machine, picture);
   if (!shown.ok()) Fail("an accepted picture could not be shown");
   if (picture.FitsPlanes()) {
     if (picture.PlaneBytesPerRow() == 0 || picture.PlaneBytesPerRow() > 80)

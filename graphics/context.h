@@ -7,7 +7,7 @@
 
 #include "pc/core/machine.h"
 
-namespace gfx {
+namespace graphics {
 
 // The one parameter block of the drawing primitives. Field order and widths matter:
 // both x fields of the line come before both y fields.
@@ -67,4 +67,4 @@ struct Graphics {
   TransferSettings transfer{};
 };
 
-}  // namespace gfx
+}  // namespace graphics

@@ -5,7 +5,7 @@
 #include "graphics/primitives.h"
 #include "graphics/vga_access.h"
 
-namespace gfx {
+namespace graphics {
 
 namespace {
 
@@ -53,4 +53,4 @@ void DrawBoxBetween(Graphics& g, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
   DrawBox(g);
 }
 
-}  // namespace gfx
+}  // namespace graphics

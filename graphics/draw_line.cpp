@@ -8,7 +8,7 @@
 #include "graphics/primitives.h"
 #include "graphics/vga_access.h"
 
-namespace gfx {
+namespace graphics {
 
 PixelLocation PixelAddress(int16_t x, int16_t y) {
   uint16_t column = uint16_t(x);
@@ -137,4 +137,4 @@ void DrawLineBetween(Graphics& g, int16_t x1, int16_t y1, int16_t x2, int16_t y2
   DrawLine(g);
 }
 
-}  // namespace gfx
+}  // namespace graphics

@@ -6,7 +6,7 @@
 
 #include "graphics/primitives.h"
 
-namespace gfx {
+namespace graphics {
 
 namespace {
 
@@ -85,4 +85,4 @@ void FillArea(Graphics& g, int16_t x, int16_t y, uint8_t color) {
   }
 }
 
-}  // namespace gfx
+}  // namespace graphics

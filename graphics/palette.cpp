@@ -2,7 +2,7 @@
 // register that holds colour i.
 #include "graphics/palette.h"
 
-namespace gfx {
+namespace graphics {
 
 namespace {
 
@@ -31,4 +31,4 @@ void ReadColorMap(Graphics& g, uint8_t* destination) {
   }
 }
 
-}  // namespace gfx
+}  // namespace graphics

@@ -5,7 +5,7 @@
 
 #include "graphics/context.h"
 
-namespace gfx {
+namespace graphics {
 
 constexpr int kColorMapBytes = 48;
 
@@ -17,4 +17,4 @@ void ReadPalette(Graphics& g, uint8_t* destination);
 // map table. destination holds 48 bytes.
 void ReadColorMap(Graphics& g, uint8_t* destination);
 
-}  // namespace gfx
+}  // namespace graphics

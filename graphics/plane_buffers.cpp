@@ -7,7 +7,7 @@
 
 #include "pc/core/costs.h"
 
-namespace gfx {
+namespace graphics {
 
 namespace {
 
@@ -85,4 +85,4 @@ void ClearPlaneBuffers(Graphics& g, uint8_t value, uint16_t count) {
   }
 }
 
-}  // namespace gfx
+}  // namespace graphics

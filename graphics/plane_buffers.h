@@ -6,7 +6,7 @@
 
 #include "graphics/context.h"
 
-namespace gfx {
+namespace graphics {
 
 // Registers the table and both strides for every later transfer and clear.
 void SetPlaneTable(Graphics& g, const PlaneTable& table, uint16_t screenStride,
@@ -26,4 +26,4 @@ void ClearPlaneBuffers(Graphics& g, uint8_t value, uint16_t count);
 // The block of plane p (entry 3 - p of the table), in the machine's memory.
 uint8_t* PlaneBlock(Graphics& g, int plane);
 
-}  // namespace gfx
+}  // namespace graphics

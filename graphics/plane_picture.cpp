@@ -5,7 +5,7 @@
 #include "graphics/primitives.h"
 #include "pc/core/costs.h"
 
-namespace gfx {
+namespace graphics {
 
 void DrawPicture(Graphics& g, const PlanePicture& picture) {
   pc::Vga& vga = g.machine.vga;
@@ -24,4 +24,4 @@ void DrawPicture(Graphics& g, const PlanePicture& picture) {
   vga.WriteSequencer(pc::vgareg::kMapMask, 0x0F);
 }
 
-}  // namespace gfx
+}  // namespace graphics

@@ -5,7 +5,7 @@
 
 #include "graphics/context.h"
 
-namespace gfx {
+namespace graphics {
 
 // Placement in screen bytes and rows, size in bytes and rows, then the plane data in
 // the order B, G, R, I: for each plane `height` rows of `width` bytes, no gaps, the
@@ -24,4 +24,4 @@ struct PlanePicture {
 // Draws the picture at its own place; its rectangle takes exactly its colours.
 void DrawPicture(Graphics& g, const PlanePicture& picture);
 
-}  // namespace gfx
+}  // namespace graphics

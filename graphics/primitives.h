@@ -7,7 +7,7 @@
 
 #include "graphics/context.h"
 
-namespace gfx {
+namespace graphics {
 
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
@@ -48,4 +48,4 @@ void SetFillLimits(Graphics& g, int16_t left, int16_t top, int16_t right, int16_
 // and lineColor of the shape block change.
 void FillArea(Graphics& g, int16_t x, int16_t y, uint8_t color);
 
-}  // namespace gfx
+}  // namespace graphics

@@ -1,7 +1,7 @@
 // ReadPixel and the fill limits.
 #include "graphics/primitives.h"
 
-namespace gfx {
+namespace graphics {
 
 uint8_t ReadPixel(Graphics& g, int16_t x, int16_t y) {
   pc::Vga& vga = g.machine.vga;
@@ -20,4 +20,4 @@ void SetFillLimits(Graphics& g, int16_t left, int16_t top, int16_t right, int16_
   g.fillLimits = FillLimits{left, top, right, bottom};
 }
 
-}  // namespace gfx
+}  // namespace graphics

@@ -1,7 +1,7 @@
 // Text in graphics mode: cursor, console characters, the input mark and DrawText.
 #include "graphics/text.h"
 
-namespace gfx {
+namespace graphics {
 
 namespace {
 constexpr uint8_t kPage = 0;
@@ -60,4 +60,4 @@ void DrawText(Graphics& g, const char* text) {
   DrawText(g, reinterpret_cast<const uint8_t*>(text));
 }
 
-}  // namespace gfx
+}  // namespace graphics

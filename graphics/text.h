@@ -6,7 +6,7 @@
 #include "graphics/context.h"
 #include "pc/bios/video_bios.h"
 
-namespace gfx {
+namespace graphics {
 
 constexpr uint8_t kNewLineAtStart = 0xFF;  // next row, the column the string began at
 constexpr uint8_t kNewLineAtZero = 0x0D;   // next row, column 0
@@ -27,4 +27,4 @@ void EraseInputMark(Graphics& g);
 void DrawText(Graphics& g, const uint8_t* text);
 void DrawText(Graphics& g, const char* text);
 
-}  // namespace gfx
+}  // namespace graphics

@@ -6,7 +6,7 @@
 
 #include "pc/vga/vga.h"
 
-namespace gfx {
+namespace graphics {
 
 class MaskedWriter {
  public:
@@ -44,4 +44,4 @@ class MaskedWriter {
 // Horizontal run of pixels left..right (left < right) on row y, eight pixels per write.
 void DrawSpan(MaskedWriter& out, int16_t left, int16_t right, int16_t y);
 
-}  // namespace gfx
+}  // namespace graphics

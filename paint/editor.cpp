@@ -16,15 +16,15 @@ constexpr uint16_t kViewByteColumn = 7, kViewWidthMinus1 = 72, kViewHeightMinus1
 
 void StoreView(PaintState& state) {
   ui::HidePointer(state.input);
-  gfx::SaveBlock(state.graphics, kViewByteColumn, 0, kViewWidthMinus1, kViewHeightMinus1,
-                 state.editor.viewColumn, state.editor.viewRow);
+  graphics::SaveBlock(state.graphics, kViewByteColumn, 0, kViewWidthMinus1, kViewHeightMinus1,
+                      state.editor.viewColumn, state.editor.viewRow);
   ui::ShowPointer(state.input);
 }
 
 void ShowView(PaintState& state) {
   ui::HidePointer(state.input);
-  gfx::RestoreBlock(state.graphics, kViewByteColumn, 0, kViewWidthMinus1, kViewHeightMinus1,
-                    state.editor.viewColumn, state.editor.viewRow);
+  graphics::RestoreBlock(state.graphics, kViewByteColumn, 0, kViewWidthMinus1, kViewHeightMinus1,
+                         state.editor.viewColumn, state.editor.viewRow);
   ui::ShowPointer(state.input);
 }
 

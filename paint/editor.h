@@ -72,6 +72,6 @@ bool CheckToolChange(PaintState& state);
 void PickColor(PaintState& state);
 // The four tool icons (line, filled square, square outline, dot) in one colour, drawn
 // over the old ones at the same pixels.
-void DrawToolIcons(gfx::Graphics& g, uint8_t color);
+void DrawToolIcons(graphics::Graphics& g, uint8_t color);
 
 }  // namespace paint

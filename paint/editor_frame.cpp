@@ -29,29 +29,29 @@ constexpr ArrowGlyph kArrows[] = {
 
 constexpr uint8_t kGrey = 7, kWhite = 15, kBlack = 0;
 
-void Box(gfx::Graphics& g, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t fill,
+void Box(graphics::Graphics& g, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t fill,
          uint8_t line, uint8_t shade) {
-  gfx::DrawBoxBetween(g, x1, y1, x2, y2, fill, line, shade);
+  graphics::DrawBoxBetween(g, x1, y1, x2, y2, fill, line, shade);
 }
 
-void RaisedBox(gfx::Graphics& g, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+void RaisedBox(graphics::Graphics& g, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   Box(g, x1, y1, x2, y2, kGrey, kWhite, kBlack);
 }
 
-void Line(gfx::Graphics& g, Point from, Point to, uint8_t color) {
-  gfx::DrawLineBetween(g, from.x, from.y, to.x, to.y, color);
+void Line(graphics::Graphics& g, Point from, Point to, uint8_t color) {
+  graphics::DrawLineBetween(g, from.x, from.y, to.x, to.y, color);
 }
 
-void DrawArrow(gfx::Graphics& g, const ArrowGlyph& arrow) {
+void DrawArrow(graphics::Graphics& g, const ArrowGlyph& arrow) {
   Line(g, arrow.a, arrow.b, kBlack);
   Line(g, arrow.b, arrow.c, kBlack);
   Line(g, arrow.a, arrow.c, kBlack);
-  gfx::FillArea(g, arrow.seed.x, arrow.seed.y, kBlack);
+  graphics::FillArea(g, arrow.seed.x, arrow.seed.y, kBlack);
 }
 
 }  // namespace
 
-void DrawToolIcons(gfx::Graphics& g, uint8_t c) {
+void DrawToolIcons(graphics::Graphics& g, uint8_t c) {
   Line(g, {35, 431}, {4, 400}, c);       // Line: a diagonal
   Box(g, 5, 364, 34, 393, c, c, c);      // FilledBox: a filled square
   Box(g, 5, 327, 34, 356, kGrey, c, c);  // Box: a square outline
@@ -59,14 +59,14 @@ void DrawToolIcons(gfx::Graphics& g, uint8_t c) {
 }
 
 void BuildEditorFrame(PaintState& state) {
-  gfx::Graphics& g = state.graphics;
+  graphics::Graphics& g = state.graphics;
   ui::Input& in = state.input;
 
   ui::HidePointer(in);
   Box(g, 0, 0, 639, 479, kGrey, kGrey, kGrey);
 
   ui::SelectHitTable(in, state.hits.editorButtons);
-  gfx::SetPlaneTable(g, state.planeTable, 80, 80);
+  graphics::SetPlaneTable(g, state.planeTable, 80, 80);
 
   RaisedBox(g, 0, 440, 639, 479);   // palette panel
   RaisedBox(g, 40, 424, 639, 439);  // horizontal scroll bar
@@ -87,8 +87,8 @@ void BuildEditorFrame(PaintState& state) {
 
   RaisedBox(g, 0, 0, 39, 439);   // tool bar
   RaisedBox(g, 40, 0, 55, 423);  // vertical scroll bar
-  gfx::DrawPicture(g, artwork::painterIcon);
-  gfx::DrawPicture(g, artwork::tombstoneIcon);
+  graphics::DrawPicture(g, artwork::painterIcon);
+  graphics::DrawPicture(g, artwork::tombstoneIcon);
   // The frames come after the pictures: Freehand's frame crosses the tombstone's last
   // two rows.
   for (int b = kFirstToolButton; b < kEditorButtonCount; ++b) ui::DrawRaisedFrame(in, b);

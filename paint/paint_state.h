@@ -26,8 +26,8 @@ struct PaintState {
   PaintState& operator=(const PaintState&) = delete;
 
   pc::Machine& machine;
-  gfx::Graphics graphics;
-  gfx::PlaneTable planeTable{};  // plane 3, 2, 1, 0, as start-up allocated them
+  graphics::Graphics graphics;
+  graphics::PlaneTable planeTable{};  // plane 3, 2, 1, 0, as start-up allocated them
   StartupState startup;
   EditorState editor;
   HitTables hits;

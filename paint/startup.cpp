@@ -89,7 +89,7 @@ void StartUp(PaintState& state) {
       machine, files::MakeCriticalErrorHandler(state.input, state.files));
 
   files::SetLoadTarget(state.files.loadTarget, state.planeTable, kPictureStride, kPictureRows);
-  gfx::SetFillLimits(state.graphics, 0, 0, 636, 479);
+  graphics::SetFillLimits(state.graphics, 0, 0, 636, 479);
 
   machine.video.SetMode(pc::kMode12h);
   ui::ResetMouse(state.input);  // the driver adopts the graphics mode

@@ -25,13 +25,13 @@ Screen EnterTitleMenu(PaintState& state) {
 }
 
 void ShowTitleFace(PaintState& state) {
-  gfx::Graphics& g = state.graphics;
+  graphics::Graphics& g = state.graphics;
   ui::ShowPointer(state.input);
   state.editor.currentTool = ToolId::Line;
   ui::HidePointer(state.input);
-  gfx::DrawBoxBetween(g, kDrawingLeft, kDrawingTop, kDrawingRight, kDrawingBottom, kBackdropColor,
-                      kBackdropColor, kBackdropColor);
-  gfx::DrawPicture(g, artwork::titlePicture);
+  graphics::DrawBoxBetween(g, kDrawingLeft, kDrawingTop, kDrawingRight, kDrawingBottom,
+                           kBackdropColor, kBackdropColor, kBackdropColor);
+  graphics::DrawPicture(g, artwork::titlePicture);
   ui::ShowPointer(state.input);
   ui::SelectHitTable(state.input, state.hits.menuButtons);
 }
@@ -52,7 +52,7 @@ Screen RunMenuLoop(PaintState& state) {
     ui::DrawRaisedFrame(in, hit);
     switch (MenuButton(hit)) {
       case MenuButton::Draw:
-        gfx::ClearPlaneBuffers(state.graphics, kWhitePlaneByte, kPlaneBytes);
+        graphics::ClearPlaneBuffers(state.graphics, kWhitePlaneByte, kPlaneBytes);
         state.pictureChanged = false;
         return Screen::Editor;
       case MenuButton::Stop:

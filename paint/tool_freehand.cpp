@@ -10,7 +10,7 @@ namespace paint {
 
 void FreehandTool(PaintState& state) {
   ui::Input& in = state.input;
-  gfx::ShapeParams& shape = state.graphics.shape;
+  graphics::ShapeParams& shape = state.graphics.shape;
   bool penUp = true;
   int16_t previousX = 0, previousY = 0;
   ui::FreePointer(in);
@@ -33,9 +33,9 @@ void FreehandTool(PaintState& state) {
     shape.lineX2 = penUp ? mouse.x : previousX;
     shape.lineY2 = penUp ? mouse.y : previousY;
     shape.lineColor = state.editor.currentColor;
-    shape.rasterOp = gfx::kReplace;
+    shape.rasterOp = graphics::kReplace;
     ui::HidePointer(in);
-    gfx::DrawLine(state.graphics);
+    graphics::DrawLine(state.graphics);
     state.pictureChanged = true;
     ui::ShowPointer(in);
     previousX = mouse.x;

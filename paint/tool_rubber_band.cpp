@@ -19,19 +19,19 @@ struct Point {
 
 // Draws a member's shape between the anchor and a point in one colour, with the raster
 // operation the caller has set. The rubber band and the final shape are the same calls.
-using ShapeDrawer = void (*)(gfx::Graphics& g, Point a, Point p, uint8_t color);
+using ShapeDrawer = void (*)(graphics::Graphics& g, Point a, Point p, uint8_t color);
 
-void StraightLine(gfx::Graphics& g, Point from, Point to, uint8_t color) {
-  gfx::DrawLineBetween(g, from.x, from.y, to.x, to.y, color);
+void StraightLine(graphics::Graphics& g, Point from, Point to, uint8_t color) {
+  graphics::DrawLineBetween(g, from.x, from.y, to.x, to.y, color);
 }
 
 // Interior and both edge colours alike: a solid rectangle including its border.
-void SolidBox(gfx::Graphics& g, Point a, Point p, uint8_t color) {
-  gfx::DrawBoxBetween(g, a.x, a.y, p.x, p.y, color, color, color);
+void SolidBox(graphics::Graphics& g, Point a, Point p, uint8_t color) {
+  graphics::DrawBoxBetween(g, a.x, a.y, p.x, p.y, color, color, color);
 }
 
 // Top, left, bottom, right. Under XOR each corner is covered twice and stays as it was.
-void Outline(gfx::Graphics& g, Point a, Point p, uint8_t color) {
+void Outline(graphics::Graphics& g, Point a, Point p, uint8_t color) {
   StraightLine(g, {a.x, a.y}, {p.x, a.y}, color);
   StraightLine(g, {a.x, a.y}, {a.x, p.y}, color);
   StraightLine(g, {a.x, p.y}, {p.x, p.y}, color);
@@ -72,12 +72,12 @@ std::optional<Stroke> WaitForStroke(PaintState& state) {
 // the final shape; returns early when another tool is chosen.
 void FollowStroke(PaintState& state, ShapeDrawer shape, Stroke stroke) {
   ui::Input& in = state.input;
-  gfx::Graphics& g = state.graphics;
+  graphics::Graphics& g = state.graphics;
   for (;;) {
-    g.shape.rasterOp = gfx::kReplace;
+    g.shape.rasterOp = graphics::kReplace;
     if (CheckToolChange(state)) return;
     ui::ConfinePointer(in);
-    g.shape.rasterOp = gfx::kXor;
+    g.shape.rasterOp = graphics::kXor;
     if (!stroke.drawn) {
       // The first rubber band is the degenerate shape at the press point.
       stroke.drawn = true;
@@ -107,7 +107,7 @@ void FollowStroke(PaintState& state, ShapeDrawer shape, Stroke stroke) {
     // even if the last rubber band was drawn one position earlier.
     ui::HidePointer(in);
     shape(g, stroke.anchor, stroke.last, kRubberBandColor);
-    g.shape.rasterOp = gfx::kReplace;
+    g.shape.rasterOp = graphics::kReplace;
     shape(g, stroke.anchor, stroke.current, state.editor.currentColor);
     state.pictureChanged = true;
     ui::ShowPointer(in);
@@ -121,7 +121,7 @@ void RubberBandTool(PaintState& state, Member member) {
   if (std::optional<Stroke> stroke = WaitForStroke(state))
     FollowStroke(state, kMemberShapes[int(member)], *stroke);
   ui::FreePointer(state.input);
-  state.graphics.shape.rasterOp = gfx::kReplace;
+  state.graphics.shape.rasterOp = graphics::kReplace;
 }
 
 }  // namespace

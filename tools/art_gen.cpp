@@ -41,7 +41,7 @@ void WriteData(const std::vector<art::Picture>& pictures, const std::string& pat
   out << "}  // namespace\n\n";
   for (const art::Picture& p : pictures) {
     if (p.canvas) continue;
-    out << "const gfx::PlanePicture " << p.name << " = {" << p.col << ", " << p.row << ", "
+    out << "const graphics::PlanePicture " << p.name << " = {" << p.col << ", " << p.row << ", "
         << p.width / 8 << ", " << p.height << ", k" << p.name << "B, k" << p.name << "G, k"
         << p.name << "R, k" << p.name << "I};\n";
   }

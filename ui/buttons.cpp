@@ -32,8 +32,8 @@ void HitTest(Input& in) {
 
 namespace {
 
-void Edge(gfx::Graphics& g, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t color) {
-  gfx::DrawLineBetween(g, x1, y1, x2, y2, color);
+void Edge(graphics::Graphics& g, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t color) {
+  graphics::DrawLineBetween(g, x1, y1, x2, y2, color);
 }
 
 // Top and left edges in `light`, bottom and right in `dark`, exactly on the border.

@@ -26,11 +26,11 @@ struct HitTable {
 // ahead of it).
 class Input {
  public:
-  explicit Input(gfx::Graphics& graphics) : g(graphics) {}
+  explicit Input(graphics::Graphics& graphics) : g(graphics) {}
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
 
-  gfx::Graphics& g;
+  graphics::Graphics& g;
 
   // The table SelectHitTable chose; a screen that has chosen none has a fault, reported
   // as std::logic_error rather than followed.

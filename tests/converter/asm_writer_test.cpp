@@ -7,7 +7,7 @@
 
 #include "tests/converter/converter_fixture.h"
 
-namespace conv {
+namespace converter {
 namespace {
 
 using convtest::ReadText;
@@ -147,4 +147,4 @@ TEST_F(FullDiskTest, ShortWriteIsReportedAndWritingStops) {
 }
 
 }  // namespace
-}  // namespace conv
+}  // namespace converter

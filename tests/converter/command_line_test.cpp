@@ -8,7 +8,7 @@
 
 #include "pc/core/machine.h"
 
-namespace conv {
+namespace converter {
 namespace {
 
 // A program segment prefix whose tail holds `text` (from 81h) and CR.
@@ -93,4 +93,4 @@ TEST(SelectsColorMap, FirstLetterKInEitherCase) {
 }
 
 }  // namespace
-}  // namespace conv
+}  // namespace converter

@@ -6,7 +6,7 @@
 
 #include "tests/converter/converter_fixture.h"
 
-namespace conv {
+namespace converter {
 namespace {
 
 using convtest::TextAttribute;
@@ -173,4 +173,4 @@ TEST_F(ConsoleWindowsTest, PrintStringGoesThroughDosAtTheCursor) {
 }
 
 }  // namespace
-}  // namespace conv
+}  // namespace converter

@@ -67,7 +67,7 @@ inline Run RunMorvane(const fs::path& folder, const std::vector<std::string>& wo
   Run run;
   run.machine = std::make_unique<pc::Machine>(settings);
   try {
-    conv::RunConverter(*run.machine);
+    converter::RunConverter(*run.machine);
   } catch (const pc::ProgramTerminated& end) {
     run.code = end.returnCode;
   }

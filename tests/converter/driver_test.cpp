@@ -8,7 +8,7 @@
 
 #include "tests/converter/converter_fixture.h"
 
-namespace conv {
+namespace converter {
 namespace {
 
 using convtest::Bytes;
@@ -315,4 +315,4 @@ TEST_F(DriverTest, NoMemoryForThePlaneBuffers) {
 }
 
 }  // namespace
-}  // namespace conv
+}  // namespace converter

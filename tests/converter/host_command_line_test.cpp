@@ -8,7 +8,7 @@
 
 #include "tests/converter/morvane_process.h"
 
-namespace conv {
+namespace converter {
 namespace {
 
 using convtest::Finished;
@@ -183,4 +183,4 @@ TEST_F(CommandLine, VersionIsOneLineAndExitsWithZero) {
 }
 
 }  // namespace
-}  // namespace conv
+}  // namespace converter

@@ -16,7 +16,7 @@
 #include "pc/hosts/console_host.h"
 #include "tests/converter/morvane_process.h"
 
-namespace conv {
+namespace converter {
 namespace {
 
 using convtest::Finished;
@@ -338,4 +338,4 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
-}  // namespace conv
+}  // namespace converter

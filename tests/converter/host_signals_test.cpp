@@ -8,7 +8,7 @@
 
 #include "tests/converter/morvane_process.h"
 
-namespace conv {
+namespace converter {
 namespace {
 
 using convtest::Finished;
@@ -118,4 +118,4 @@ TEST_F(IgnoredHangup, StaysIgnored) {
 }
 
 }  // namespace
-}  // namespace conv
+}  // namespace converter

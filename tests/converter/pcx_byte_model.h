@@ -81,8 +81,8 @@ struct SpreadSink {
 // The whole display path for a file DecodePcx took: mode, colours, data, palette.
 // False when the 640 x 400 mode was refused.
 inline bool ShowPcxByteByByte(pc::Machine& machine, std::span<const uint8_t> file,
-                              const conv::PcxPicture& picture) {
-  const conv::PcxInfo& info = picture.header.info;
+                              const converter::PcxPicture& picture) {
+  const converter::PcxInfo& info = picture.header.info;
   const bool indexed = info.planes == 1 && info.bitsPerPixel == 8;
   const bool spread = indexed && picture.highestColor < 16;
   uint16_t rowLength = 80;
@@ -105,7 +105,7 @@ inline bool ShowPcxByteByByte(pc::Machine& machine, std::span<const uint8_t> fil
       break;
     }
   }
-  const uint8_t* headerPalette = file.data() + conv::pcx::kHeaderPalette;
+  const uint8_t* headerPalette = file.data() + converter::pcx::kHeaderPalette;
   if (spread) {
     model::SetSixteenColors(machine, palette256 ? palette256 : headerPalette);
   } else if (info.planes != 1) {
@@ -114,13 +114,14 @@ inline bool ShowPcxByteByByte(pc::Machine& machine, std::span<const uint8_t> fil
 
   if (spread) {
     model::SpreadSink sink{machine.vga, info.width};
-    conv::WalkPcxRuns(file, conv::pcx::kHeaderBytes, info.height, info.bytesPerLine, 1, sink);
+    converter::WalkPcxRuns(file, converter::pcx::kHeaderBytes, info.height, info.bytesPerLine, 1,
+                           sink);
   } else {
     model::ScreenSink sink{machine.vga, rowLength, info.planes != 1, info.bitsPerPixel != 8};
     sink.mask = info.planes == 1 ? 0x0F : 0x01;
     if (sink.writeMask) model::WriteMapMask(machine.vga, sink.mask);
-    conv::WalkPcxRuns(file, conv::pcx::kHeaderBytes, info.height, info.bytesPerLine,
-                      picture.header.LinesPerRow(), sink);
+    converter::WalkPcxRuns(file, converter::pcx::kHeaderBytes, info.height, info.bytesPerLine,
+                           picture.header.LinesPerRow(), sink);
     if (palette256) {
       for (int n = 0; n < 256; ++n) {
         machine.vga.Out(pc::vgareg::kDacWriteIndex, uint8_t(n));

@@ -11,7 +11,7 @@
 
 #include "tests/converter/converter_fixture.h"
 
-namespace conv {
+namespace converter {
 namespace {
 
 using convtest::Bytes;
@@ -146,4 +146,4 @@ TEST(PcxDecode, ThePaletteIsBehindTheFirstMarkerAfterTheData) {
 }
 
 }  // namespace
-}  // namespace conv
+}  // namespace converter

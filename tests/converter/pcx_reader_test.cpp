@@ -10,7 +10,7 @@
 #include "tests/converter/converter_fixture.h"
 #include "tests/converter/pcx_byte_model.h"
 
-namespace conv {
+namespace converter {
 namespace {
 
 using convtest::Bytes;
@@ -452,4 +452,4 @@ TEST(PcxBlockWrites, LeaveTheAdapterAsByteWritesDo) {
 }
 
 }  // namespace
-}  // namespace conv
+}  // namespace converter

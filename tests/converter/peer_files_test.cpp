@@ -10,7 +10,7 @@
 
 #include "tests/converter/converter_fixture.h"
 
-namespace conv {
+namespace converter {
 namespace {
 
 using convtest::AsmPicture;
@@ -288,4 +288,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace conv
+}  // namespace converter

@@ -30,8 +30,8 @@ class DialogTest : public MachineTest {
     EXPECT_TRUE(list.ok());
     state.listSegment = list.segment;
     SetLoadTarget(state.loadTarget, table_, 80, 480);
-    gfx::SetPlaneTable(g, table_, 80, 80);
-    gfx::SetFillLimits(g, 0, 0, 636, 479);
+    graphics::SetPlaneTable(g, table_, 80, 80);
+    graphics::SetFillLimits(g, 0, 0, 636, 479);
     criticalHandler_ = InstallCriticalHandler(machine(), MakeCriticalErrorHandler(in, state));
     menuButtons.rects = {
         {96, 264, 195, 334}, {215, 264, 314, 334}, {341, 264, 440, 334}, {460, 264, 559, 334}};
@@ -77,7 +77,7 @@ class DialogTest : public MachineTest {
     WriteBytes(path, bytes);
   }
 
-  gfx::Graphics g;
+  graphics::Graphics g;
   ui::Input in;
   FileState state;
   ui::HitTable menuButtons;

@@ -28,7 +28,7 @@ class NameEntryTest : public DialogTest {
 TEST_F(NameEntryTest, BackspaceRemovesTheLastCharacter) {
   pc::ScriptHost script;
   script.Type("ABC").KeyPress(kBackspace).Type("D").Wait(100).Check([&](pc::Machine&) {
-    EXPECT_EQ(gfx::GetCursor(g), (pc::CursorPosition{14, 37}));
+    EXPECT_EQ(graphics::GetCursor(g), (pc::CursorPosition{14, 37}));
   });
   script.Enter();
   EXPECT_EQ(Enter(script), EntryResult::Entered);
@@ -39,7 +39,7 @@ TEST_F(NameEntryTest, KeysThatChangeNothing) {
   // Backspace and keys without a character on an empty line, then a name typed after them.
   pc::ScriptHost script;
   script.KeyPress(kBackspace).KeyPress(kLeft).KeyPress(kF1).Wait(100).Check([&](pc::Machine&) {
-    EXPECT_EQ(gfx::GetCursor(g), (pc::CursorPosition{14, 34}));
+    EXPECT_EQ(graphics::GetCursor(g), (pc::CursorPosition{14, 34}));
   });
   script.Type("pic.lbm").Enter();
   EXPECT_EQ(Enter(script), EntryResult::Entered);
@@ -49,7 +49,7 @@ TEST_F(NameEntryTest, KeysThatChangeNothing) {
 TEST_F(NameEntryTest, ThirtyCharactersAtMost) {
   pc::ScriptHost script;
   script.Type("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789").Wait(100).Check([&](pc::Machine&) {
-    EXPECT_EQ(gfx::GetCursor(g), (pc::CursorPosition{14, 64}));
+    EXPECT_EQ(graphics::GetCursor(g), (pc::CursorPosition{14, 64}));
   });
   script.KeyPress(kBackspace).Type("!").Enter();
   EXPECT_EQ(Enter(script), EntryResult::Entered);

@@ -208,7 +208,7 @@ class MachineTest : public ::testing::Test {
   ScratchDrive folder_;
   std::unique_ptr<pc::Machine> machine_;
   uint16_t rows_;
-  gfx::PlaneTable table_{};
+  graphics::PlaneTable table_{};
   PictureSize size_{};
   LoadTarget target_{};
 };

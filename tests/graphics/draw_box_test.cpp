@@ -4,7 +4,7 @@
 #include "graphics/primitives.h"
 #include "screen_fixture.h"
 
-namespace gfx::testing {
+namespace graphics::testing {
 namespace {
 
 using Rows = std::vector<std::string>;
@@ -89,4 +89,4 @@ TEST_F(DrawBoxTest, XorAppliesBothEdgeColorsToACorner) {
 }
 
 }  // namespace
-}  // namespace gfx::testing
+}  // namespace graphics::testing

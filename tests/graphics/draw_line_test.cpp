@@ -6,7 +6,7 @@
 #include "graphics/primitives.h"
 #include "screen_fixture.h"
 
-namespace gfx::testing {
+namespace graphics::testing {
 namespace {
 
 using Points = std::set<std::pair<int, int>>;
@@ -209,4 +209,4 @@ TEST_F(DrawLineTest, PixelAddressAndReadPixel) {
 }
 
 }  // namespace
-}  // namespace gfx::testing
+}  // namespace graphics::testing

@@ -4,7 +4,7 @@
 #include "graphics/primitives.h"
 #include "screen_fixture.h"
 
-namespace gfx::testing {
+namespace graphics::testing {
 namespace {
 
 using Rows = std::vector<std::string>;
@@ -129,4 +129,4 @@ TEST_F(FillAreaTest, EditorArrowGlyphs) {
 }
 
 }  // namespace
-}  // namespace gfx::testing
+}  // namespace graphics::testing

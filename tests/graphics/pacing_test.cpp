@@ -15,13 +15,13 @@ namespace {
 TEST(Pacing, DrawingAreaRedrawTakesAboutATenthOfASecond) {
   pc::Machine machine;
   machine.video.SetMode(0x12);
-  gfx::Graphics g(machine);
-  gfx::PlaneTable table;
+  graphics::Graphics g(machine);
+  graphics::PlaneTable table;
   for (int entry = 0; entry < 4; ++entry)
     table.segment[size_t(entry)] = uint16_t(0x1000 + entry * 0x960);
-  gfx::SetPlaneTable(g, table, 80, 80);
+  graphics::SetPlaneTable(g, table, 80, 80);
   const uint64_t start = machine.clock.Now();
-  gfx::RestoreBlock(g, 7, 0, 72, 423, 0, 0);  // byte columns 7..79, rows 0..423
+  graphics::RestoreBlock(g, 7, 0, 72, 423, 0, 0);  // byte columns 7..79, rows 0..423
   const uint64_t t = machine.clock.Now() - start;
   EXPECT_GE(t, pc::Milliseconds(85));
   EXPECT_LE(t, pc::Milliseconds(125));

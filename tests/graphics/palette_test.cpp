@@ -4,7 +4,7 @@
 
 #include "screen_fixture.h"
 
-namespace gfx::testing {
+namespace graphics::testing {
 namespace {
 
 class PaletteTest : public ScreenTest {
@@ -74,4 +74,4 @@ TEST_F(PaletteTest, ColorIsReadFromTheDacRegisterItsPaletteRegisterNames) {
 }
 
 }  // namespace
-}  // namespace gfx::testing
+}  // namespace graphics::testing

@@ -4,7 +4,7 @@
 
 #include "screen_fixture.h"
 
-namespace gfx::testing {
+namespace graphics::testing {
 namespace {
 
 // Four blocks of 38400 bytes, in conventional memory, a little apart.
@@ -204,4 +204,4 @@ TEST_F(PlaneBuffersTest, ConverterSizedBlocksAndOtherOffsetsWork) {
 }
 
 }  // namespace
-}  // namespace gfx::testing
+}  // namespace graphics::testing

@@ -5,7 +5,7 @@
 
 #include "screen_fixture.h"
 
-namespace gfx::testing {
+namespace graphics::testing {
 namespace {
 
 class PlanePictureTest : public ScreenTest {};
@@ -64,4 +64,4 @@ TEST_F(PlanePictureTest, LinesAndPicturesDoNotDisturbEachOther) {
 }
 
 }  // namespace
-}  // namespace gfx::testing
+}  // namespace graphics::testing

@@ -9,7 +9,7 @@
 #include "graphics/text.h"
 #include "screen_fixture.h"
 
-namespace gfx::testing {
+namespace graphics::testing {
 namespace {
 
 class RegisterStateTest : public ScreenTest {
@@ -124,4 +124,4 @@ TEST_F(RegisterStateTest, PlainWritesWorkAfterEveryOperation) {
 }
 
 }  // namespace
-}  // namespace gfx::testing
+}  // namespace graphics::testing

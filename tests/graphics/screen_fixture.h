@@ -11,7 +11,7 @@
 #include "graphics/primitives.h"
 #include "pc/core/machine.h"
 
-namespace gfx::testing {
+namespace graphics::testing {
 
 class ScreenTest : public ::testing::Test {
  protected:
@@ -72,4 +72,4 @@ class ScreenTest : public ::testing::Test {
   Graphics g;
 };
 
-}  // namespace gfx::testing
+}  // namespace graphics::testing

@@ -5,7 +5,7 @@
 
 #include "screen_fixture.h"
 
-namespace gfx::testing {
+namespace graphics::testing {
 namespace {
 
 class TextTest : public ScreenTest {
@@ -141,4 +141,4 @@ TEST_F(TextTest, InputMarkComesAndGoesWithoutMovingTheCursor) {
 }
 
 }  // namespace
-}  // namespace gfx::testing
+}  // namespace graphics::testing

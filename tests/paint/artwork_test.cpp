@@ -15,7 +15,7 @@ namespace {
 
 TEST(Artwork, PlacesAndSizes) {
   struct Case {
-    const gfx::PlanePicture& picture;
+    const graphics::PlanePicture& picture;
     uint16_t col, row, width, height;
   } const cases[] = {
       {artwork::titlePicture, 10, 135, 63, 210},
@@ -36,7 +36,7 @@ class TitleFaces : public ::testing::Test {
  protected:
   TitleFaces() {
     machine.video.SetMode(0x12);
-    gfx::DrawPicture(state.graphics, artwork::titlePicture);
+    graphics::DrawPicture(state.graphics, artwork::titlePicture);
     ui::SelectHitTable(state.input, state.hits.menuButtons);
   }
   uint8_t Pixel(int x, int y) const { return machine.vga.PixelAt(x, y); }

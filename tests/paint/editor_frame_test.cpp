@@ -17,7 +17,7 @@ class EditorFrameTest : public ::testing::Test {
  protected:
   EditorFrameTest() {
     machine.video.SetMode(0x12);
-    gfx::SetFillLimits(state.graphics, 0, 0, 636, 479);
+    graphics::SetFillLimits(state.graphics, 0, 0, 636, 479);
     paint::BuildEditorFrame(state);
   }
 

@@ -29,11 +29,11 @@ class Editor : public PalvoroScenario {
   }
 
   static void Plot(pc::Machine& m, int x1, int y1, int x2, int y2, uint8_t color) {
-    gfx::Graphics g(m);
+    graphics::Graphics g(m);
     g.shape.lineX1 = int16_t(x1), g.shape.lineY1 = int16_t(y1);
     g.shape.lineX2 = int16_t(x2), g.shape.lineY2 = int16_t(y2);
     g.shape.lineColor = color;
-    gfx::DrawLine(g);
+    graphics::DrawLine(g);
   }
 
   // The four icons, one pixel of each, and the outline's grey inside.

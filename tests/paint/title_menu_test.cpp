@@ -25,11 +25,11 @@ class TitleMenu : public PalvoroScenario {
 
   // Stands in for a stroke of a drawing tool: a line straight onto the screen.
   static void DrawOnScreen(pc::Machine& m, int x1, int y1, int x2, int y2, uint8_t color) {
-    gfx::Graphics g(m);
+    graphics::Graphics g(m);
     g.shape.lineX1 = int16_t(x1), g.shape.lineY1 = int16_t(y1);
     g.shape.lineX2 = int16_t(x2), g.shape.lineY2 = int16_t(y2);
     g.shape.lineColor = color;
-    gfx::DrawLine(g);
+    graphics::DrawLine(g);
   }
 };
 

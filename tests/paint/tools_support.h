@@ -107,11 +107,11 @@ inline PixelSet Changed(const AreaImage& before, const AreaImage& after) {
 
 // Draws straight onto the screen, as if something had been painted there before.
 inline void PaintScreen(pc::Machine& m, Spot a, Spot b, uint8_t color) {
-  gfx::Graphics g(m);
+  graphics::Graphics g(m);
   g.shape.boxX1 = int16_t(a.x), g.shape.boxY1 = int16_t(a.y);
   g.shape.boxX2 = int16_t(b.x), g.shape.boxY2 = int16_t(b.y);
   g.shape.fillColor = g.shape.lineColor = g.shape.shadeColor = color;
-  gfx::DrawBox(g);
+  graphics::DrawBox(g);
 }
 
 // The editor on a white picture, with buttons and strokes as a user works them.

@@ -29,11 +29,11 @@ class InputTest : public ::testing::Test {
   void FillScreen(uint8_t color) {
     g.shape.boxX1 = 0, g.shape.boxY1 = 0, g.shape.boxX2 = 639, g.shape.boxY2 = 479;
     g.shape.fillColor = g.shape.lineColor = g.shape.shadeColor = color;
-    gfx::DrawBox(g);
+    graphics::DrawBox(g);
   }
 
   pc::Machine machine;
-  gfx::Graphics g;
+  graphics::Graphics g;
   ui::Input in;
 };
 
@@ -182,7 +182,7 @@ TEST_F(InputTest, LeftButtonHeldFlushesKeysAndWantsTheLeftButtonAlone) {
 
 TEST(WaitAllReleased, WaitsUntilNoButtonIsDown) {
   pc::Machine machine;
-  gfx::Graphics g(machine);
+  graphics::Graphics g(machine);
   ui::Input in(g);
   pc::ScriptHost script;
   // Left down, then the right joins, the left goes, and only then the right goes too.
@@ -211,7 +211,7 @@ TEST(WaitForRelease, EndsWhenTheLeftButtonIsNoLongerDownAlone) {
   for (const bool rightJoins : {false, true}) {
     SCOPED_TRACE(rightJoins ? "the right button joins" : "the left button is released");
     pc::Machine machine;
-    gfx::Graphics g(machine);
+    graphics::Graphics g(machine);
     ui::Input in(g);
     pc::ScriptHost script;
     script.MoveTo(100, 100).Press(pc::MouseButton::Left).Wait(100).Type("ab").Wait(100);
