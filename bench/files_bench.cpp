@@ -16,7 +16,7 @@
 #include "files/ilbm_reader.h"
 #include "files/ilbm_writer.h"
 #include "graphics/context.h"
-#include "pc/core/machine.h"
+#include "pc/machine.h"
 #include "tests/support/scratch_drive.h"
 #include "ui/input.h"
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "pc/core/machine.h"
 #include "pc/hosts/frame_scaler.h"
+#include "pc/machine.h"
 #include "pc/vga/screen_image.h"
 
 namespace {

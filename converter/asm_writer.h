@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "graphics/context.h"
-#include "pc/core/machine.h"
+#include "pc/machine.h"
 
 namespace converter {
 

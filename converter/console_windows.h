@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "pc/core/machine.h"
+#include "pc/machine.h"
 
 namespace converter {
 

@@ -12,7 +12,7 @@
 #include "converter/pcx_reader.h"
 #include "files/ilbm_reader.h"
 #include "graphics/context.h"
-#include "pc/core/machine.h"
+#include "pc/machine.h"
 
 namespace converter {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "converter/converter_state.h"
-#include "pc/core/machine.h"
+#include "pc/machine.h"
 
 namespace converter {
 

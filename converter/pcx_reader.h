@@ -15,8 +15,8 @@
 
 #include "converter/pcx_format.h"
 #include "pc/core/enum_table.h"
-#include "pc/core/machine.h"
 #include "pc/core/result.h"
+#include "pc/machine.h"
 
 namespace converter {
 

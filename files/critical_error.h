@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "files/file_state.h"
-#include "pc/core/machine.h"
+#include "pc/machine.h"
 #include "ui/input.h"
 
 namespace files {

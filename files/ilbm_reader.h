@@ -8,8 +8,8 @@
 #include "files/ilbm_format.h"
 #include "graphics/context.h"
 #include "pc/core/enum_table.h"
-#include "pc/core/machine.h"
 #include "pc/core/result.h"
+#include "pc/machine.h"
 
 namespace files {
 

@@ -18,7 +18,7 @@
 
 #include "files/ilbm_format.h"
 #include "files/ilbm_reader.h"
-#include "pc/core/machine.h"
+#include "pc/machine.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 #include "converter/pcx_format.h"
 #include "converter/pcx_reader.h"
-#include "pc/core/machine.h"
+#include "pc/machine.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "graphics/context.h"
 #include "paint/editor.h"
 #include "paint/startup_state.h"
-#include "pc/core/machine.h"
+#include "pc/machine.h"
 #include "ui/input.h"
 
 namespace paint {

@@ -3,7 +3,7 @@
 // control to each other until the stop button or the host ends the run (DOS terminate
 // unwinds). While it runs, the machine's exit guard tells the host whether the picture
 // has unsaved changes.
-#include "pc/core/machine.h"
+#include "pc/machine.h"
 
 namespace paint {
 

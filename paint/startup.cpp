@@ -9,7 +9,7 @@
 #include "paint/messages.h"
 #include "paint/rescue_copy.h"
 #include "paint/version.h"
-#include "pc/core/machine.h"
+#include "pc/machine.h"
 
 namespace paint {
 

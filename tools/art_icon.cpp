@@ -11,8 +11,8 @@
 #include <iostream>
 #include <string>
 
-#include "pc/core/machine.h"
 #include "pc/hosts/png_file.h"
+#include "pc/machine.h"
 #include "pc/vga/screen_image.h"
 #include "tools/art_language.h"
 

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "paint/palvoro.h"
-#include "pc/core/machine.h"
 #include "pc/hosts/png_file.h"
 #include "pc/hosts/script_host.h"
+#include "pc/machine.h"
 #include "pc/vga/screen_image.h"
 
 namespace fs = std::filesystem;

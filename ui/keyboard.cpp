@@ -1,7 +1,7 @@
 // Keyboard flushing and the left-button test built on it: the editor and the tools run
 // it on every pass so that keys never pile up in the BIOS buffer, also while they wait
 // for a release.
-#include "pc/core/machine.h"
+#include "pc/machine.h"
 #include "ui/input.h"
 
 namespace ui {

@@ -1,5 +1,5 @@
 // The mouse driver calls (INT 33h) that every screen of the paint program makes.
-#include "pc/core/machine.h"
+#include "pc/machine.h"
 #include "ui/input.h"
 
 namespace ui {

@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "pc/bios/font_cp437.h"
+#include "pc/core/ascii.h"
 #include "pc/core/costs.h"
-#include "pc/core/machine.h"
+#include "pc/core/host_link.h"
 
 namespace pc {
 
@@ -89,7 +90,9 @@ constexpr uint16_t kBdaSegment = 0x0040, kBdaMode = 0x49, kBdaColumns = 0x4A, kB
 
 }  // namespace
 
-VideoBios::VideoBios(Machine& machine) : machine_(machine) {
+VideoBios::VideoBios(Clock& clock, ConventionalMemory& memory, Vga& vga, HostLink& link,
+                     AdapterKind adapter)
+    : clock_(clock), memory_(memory), vga_(vga), link_(link), adapter_(adapter) {
   // The machine is switched on in mode 03h; that costs the program nothing.
   ApplyMode(*FindMode(kMode03h), true);
 }
@@ -106,15 +109,15 @@ const uint8_t* VideoBios::Glyph8x8(uint8_t ch) {
 void VideoBios::SetMode(uint8_t mode) {
   const ModeInfo* info = FindMode(mode & 0x7F);
   if (!info) {
-    machine_.clock.Charge(cost::kBiosCall);
+    clock_.Charge(cost::kBiosCall);
     return;
   }
-  machine_.clock.Charge(cost::kModeSet);
+  clock_.Charge(cost::kModeSet);
   ApplyMode(*info, (mode & 0x80) == 0);
 }
 
 void VideoBios::ApplyMode(const ModeInfo& info, bool clear) {
-  Vga& vga = machine_.vga;
+  Vga& vga = vga_;
   info_ = &info;
   mode_ = info.reported;
   vga.ResetRegisters(info.chained);
@@ -129,7 +132,7 @@ void VideoBios::ApplyMode(const ModeInfo& info, bool clear) {
 }
 
 void VideoBios::LoadDefaultColors(const ModeInfo& info) {
-  Vga& vga = machine_.vga;
+  Vga& vga = vga_;
   for (uint8_t i = 0; i < 16; ++i)
     vga.SetAttributeRegister(i, info.chained ? i : kEgaAttributePalette[i]);
   vga.SetAttributeRegister(vgareg::kAttrModeControl, info.modeControl);
@@ -145,7 +148,7 @@ void VideoBios::LoadDefaultColors(const ModeInfo& info) {
 
 // The BIOS data area mirrors mode and cursors for programs that read it directly.
 void VideoBios::StoreDataArea() {
-  ConventionalMemory& m = machine_.memory;
+  ConventionalMemory& m = memory_;
   *m.At(kBdaSegment, kBdaMode) = mode_;
   m.At(kBdaSegment, kBdaColumns)[0] = info_->columns;
   m.At(kBdaSegment, kBdaColumns)[1] = 0;
@@ -160,20 +163,20 @@ void VideoBios::StoreDataArea() {
 
 // --- 02h / 03h cursor: the graphics text and the console windows place text by it -----
 void VideoBios::SetCursor(uint8_t page, uint8_t row, uint8_t column) {
-  machine_.clock.Charge(cost::kBiosCall);
+  clock_.Charge(cost::kBiosCall);
   cursor_[page & 7] = CursorPosition{row, column};
   StoreDataArea();
 }
 
 CursorPosition VideoBios::GetCursor(uint8_t page) const {
-  machine_.clock.Charge(cost::kBiosCall);
+  clock_.Charge(cost::kBiosCall);
   return cursor_[page & 7];
 }
 
 // --- 09h write character and attribute: the paint program's texts are XORed on with
 // attribute 87h, so that drawing a text twice removes it -------------------------------
 void VideoBios::WriteCharAttr(uint8_t ch, uint8_t attribute, uint16_t count, uint8_t page) {
-  machine_.clock.Charge(cost::kBiosCall);
+  clock_.Charge(cost::kBiosCall);
   const CursorPosition start = cursor_[page & 7];
   const uint32_t cells = uint32_t(info_->columns) * info_->rows;
   uint32_t cell = uint32_t(start.row) * info_->columns + start.column;
@@ -181,8 +184,8 @@ void VideoBios::WriteCharAttr(uint8_t ch, uint8_t attribute, uint16_t count, uin
     uint8_t row = uint8_t(cell / info_->columns), column = uint8_t(cell % info_->columns);
     if (info_->display == DisplayKind::Text80x25) {
       uint32_t offset = (page & 7) * kTextPageBytes + cell * 2;
-      machine_.vga.SetTextByte(offset, ch);
-      machine_.vga.SetTextByte(offset + 1, attribute);
+      vga_.SetTextByte(offset, ch);
+      vga_.SetTextByte(offset + 1, attribute);
     } else {
       DrawCell(ch, attribute, row, column);
     }
@@ -193,8 +196,8 @@ void VideoBios::WriteCharAttr(uint8_t ch, uint8_t attribute, uint16_t count, uin
 // or with bit 7 the glyph XORed onto what is there. 256 colours: the whole byte is the
 // colour, as the BIOS does there.
 void VideoBios::DrawCell(uint8_t ch, uint8_t color, uint8_t row, uint8_t column) {
-  machine_.clock.Charge(cost::kBiosWriteChar);
-  Vga& vga = machine_.vga;
+  clock_.Charge(cost::kBiosWriteChar);
+  Vga& vga = vga_;
   const int height = info_->cellHeight;
   const uint8_t* glyph = height == 8 ? Glyph8x8(ch) : Glyph(ch);
   if (info_->display == DisplayKind::Planar640x480) {
@@ -220,11 +223,11 @@ void VideoBios::DrawCell(uint8_t ch, uint8_t color, uint8_t row, uint8_t column)
 
 // --- 0Eh teletype: DOS console output ends here ---------------------------------------
 void VideoBios::Teletype(uint8_t ch, uint8_t color) {
-  machine_.clock.Charge(cost::kBiosCall);
+  clock_.Charge(cost::kBiosCall);
   CursorPosition& cursor = cursor_[0];
   switch (ch) {
     case ascii::kBell:
-      machine_.host().Bell(machine_);
+      link_.Bell();
       return;
     case ascii::kBackspace:
       if (cursor.column > 0) --cursor.column;
@@ -252,7 +255,7 @@ void VideoBios::Teletype(uint8_t ch, uint8_t color) {
 // Teletype keeps the cell's attribute in text mode.
 void VideoBios::PutTextChar(uint8_t ch, uint8_t row, uint8_t column) {
   if (row >= info_->rows || column >= info_->columns) return;
-  machine_.vga.SetTextByte((uint32_t(row) * info_->columns + column) * 2, ch);
+  vga_.SetTextByte((uint32_t(row) * info_->columns + column) * 2, ch);
 }
 
 void VideoBios::LineFeed(CursorPosition& cursor) {
@@ -267,7 +270,7 @@ void VideoBios::LineFeed(CursorPosition& cursor) {
 // Scrolls the whole screen up one text row; the new bottom row is blank (in text mode
 // in the attribute of the cell under the cursor, in graphics modes colour 0).
 void VideoBios::ScrollUp() {
-  Vga& vga = machine_.vga;
+  Vga& vga = vga_;
   const uint32_t columns = info_->columns, rows = info_->rows;
   if (info_->display == DisplayKind::Text80x25) {
     const CursorPosition& c = cursor_[0];
@@ -297,52 +300,52 @@ void VideoBios::ScrollUp() {
 
 // --- 10h palette: programs read the 16 colours back through register and DAC ----------
 void VideoBios::SetPaletteRegister(uint8_t reg, uint8_t value) {
-  machine_.clock.Charge(cost::kBiosCall);
-  machine_.vga.SetAttributeRegister(reg, value);
+  clock_.Charge(cost::kBiosCall);
+  vga_.SetAttributeRegister(reg, value);
 }
 
 uint8_t VideoBios::ReadPaletteRegister(uint8_t reg) {
-  machine_.clock.Charge(cost::kBiosCall);
-  return machine_.vga.AttributeRegister(reg);
+  clock_.Charge(cost::kBiosCall);
+  return vga_.AttributeRegister(reg);
 }
 
 void VideoBios::SetDacRegister(uint8_t reg, uint8_t red, uint8_t green, uint8_t blue) {
-  machine_.clock.Charge(cost::kBiosCall);
-  machine_.vga.SetDac(reg, DacColor{red, green, blue});
+  clock_.Charge(cost::kBiosCall);
+  vga_.SetDac(reg, DacColor{red, green, blue});
 }
 
 DacColor VideoBios::ReadDacRegister(uint8_t reg) {
-  machine_.clock.Charge(cost::kBiosCall);
-  return machine_.vga.Dac(reg);
+  clock_.Charge(cost::kBiosCall);
+  return vga_.Dac(reg);
 }
 
 // --- 1Ah / 12h: the start-up checks tell VGA from EGA from neither ---------------------
 uint8_t VideoBios::ReadDisplayCombination() {
-  machine_.clock.Charge(cost::kBiosCall);
+  clock_.Charge(cost::kBiosCall);
   // Only a VGA BIOS knows the call; others leave AL as it was (00h).
-  return machine_.Settings().adapter == AdapterKind::Vga ? 0x1A : 0x00;
+  return adapter_ == AdapterKind::Vga ? 0x1A : 0x00;
 }
 
 uint8_t VideoBios::EgaInformation(uint8_t bl) {
-  machine_.clock.Charge(cost::kBiosCall);
-  if (bl != 0x10 || machine_.Settings().adapter == AdapterKind::None) return bl;
+  clock_.Charge(cost::kBiosCall);
+  if (bl != 0x10 || adapter_ == AdapterKind::None) return bl;
   return 0x03;  // 256 KiB of video memory
 }
 
 // --- 4F02h VESA set mode: the converter shows large 256-colour pictures in 100h -------
 uint16_t VideoBios::VesaSetMode(uint16_t mode) {
   constexpr uint16_t kSupported = 0x004F, kFailed = 0x014F, kNoVesa = 0x4F02;
-  if (machine_.Settings().adapter != AdapterKind::Vga) {
-    machine_.clock.Charge(cost::kBiosCall);
+  if (adapter_ != AdapterKind::Vga) {
+    clock_.Charge(cost::kBiosCall);
     return kNoVesa;
   }
   const bool clear = (mode & 0x8000) == 0;
   const ModeInfo* info = (mode & 0x4000) ? nullptr : FindMode(mode & 0x1FF);
   if (!info) {
-    machine_.clock.Charge(cost::kBiosCall);
+    clock_.Charge(cost::kBiosCall);
     return kFailed;
   }
-  machine_.clock.Charge(cost::kModeSet);
+  clock_.Charge(cost::kModeSet);
   ApplyMode(*info, clear);
   return kSupported;
 }

@@ -6,11 +6,13 @@
 #include <array>
 #include <cstdint>
 
+#include "pc/core/clock.h"
+#include "pc/core/memory.h"
 #include "pc/vga/vga.h"
 
 namespace pc {
 
-class Machine;
+class HostLink;
 
 enum class AdapterKind : uint8_t { Vga, Ega, None };
 
@@ -47,7 +49,9 @@ inline constexpr std::array<DacColor, 16> kDefaultColors = {{{0, 0, 0},
 
 class VideoBios {
  public:
-  explicit VideoBios(Machine& machine);
+  // The BIOS of `adapter`; the bell goes out through `link`.
+  VideoBios(Clock& clock, ConventionalMemory& memory, Vga& vga, HostLink& link,
+            AdapterKind adapter);
 
   // 00h: set mode 03h, 12h or 13h. Clears video memory (unless bit 7 of the mode is
   // set, as on the real BIOS), loads the default attribute registers and DAC colours,
@@ -100,7 +104,11 @@ class VideoBios {
   void ScrollUp();
   void StoreDataArea();
 
-  Machine& machine_;
+  Clock& clock_;
+  ConventionalMemory& memory_;
+  Vga& vga_;
+  HostLink& link_;
+  AdapterKind adapter_;
   uint8_t mode_ = kMode03h;
   const ModeInfo* info_ = nullptr;
   std::array<CursorPosition, 8> cursor_{};

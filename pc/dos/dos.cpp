@@ -25,15 +25,19 @@ void PutWord(uint8_t* p, uint16_t value) {
 
 }  // namespace
 
-Dos::Impl::Impl(Dos& dos, Machine& machine)
+Dos::Impl::Impl(Dos& dos, Clock& clock, ConventionalMemory& memory, VideoBios& video,
+                HostLink& link, const DosSettings& settings)
     : dos(dos),
-      machine(machine),
-      arena(machine.memory, machine.Settings().pspSegment, machine.Settings().topSegment) {}
+      clock(clock),
+      memory(memory),
+      video(video),
+      link(link),
+      arena(memory, settings.pspSegment, settings.topSegment) {}
 
-Dos::Dos(Machine& machine) : impl_(std::make_unique<Impl>(*this, machine)) {
-  const MachineSettings& settings = machine.Settings();
+Dos::Dos(Clock& clock, ConventionalMemory& memory, VideoBios& video, HostLink& link,
+         const DosSettings& settings)
+    : impl_(std::make_unique<Impl>(*this, clock, memory, video, link, settings)) {
   uint16_t psp = impl_->arena.ProgramSegment();
-  ConventionalMemory& memory = machine.memory;
 
   // The critical-error vector starts at DOS's own handler, which answers Fail.
   FarPointer defaultHandler{dosconst::kDefaultCriticalOffset, dosconst::kRomSegment};
@@ -43,7 +47,7 @@ Dos::Dos(Machine& machine) : impl_(std::make_unique<Impl>(*this, machine)) {
   std::memset(pspBytes, 0, 0x100);
   pspBytes[0] = 0xCD;  // INT 20h
   pspBytes[1] = 0x20;
-  PutWord(pspBytes + kPspTopOfMemory, machine.Settings().topSegment);
+  PutWord(pspBytes + kPspTopOfMemory, settings.topSegment);
   PutWord(pspBytes + kPspCriticalVector, defaultHandler.offset);
   PutWord(pspBytes + kPspCriticalVector + 2, defaultHandler.segment);
   PutWord(pspBytes + kPspJftSize, dosconst::kHandleCount);
@@ -111,7 +115,7 @@ uint16_t Dos::PspSegment() const {
 }
 
 const uint8_t* Dos::CommandTail() const {
-  return impl_->machine.memory.At(PspSegment(), kPspTail);
+  return impl_->memory.At(PspSegment(), kPspTail);
 }
 
 // --- 4Ch: terminate --------------------------------------------------------------------
@@ -123,7 +127,7 @@ void Dos::Terminate(uint8_t returnCode) {
   for (const std::shared_ptr<OpenFile>& file : impl_->handles)
     if (file && file->kind == OpenFile::Kind::Disk) closed.push_back(file->drive);
   impl_->CloseAll();
-  for (char drive : closed) impl_->machine.host().FileClosed(impl_->machine, drive);
+  for (char drive : closed) impl_->link.FileClosed(drive);
   throw ProgramTerminated{returnCode};
 }
 

@@ -13,11 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "pc/core/clock.h"
 #include "pc/core/memory.h"
 
 namespace pc {
 
-class Machine;
+class HostLink;
+class VideoBios;
 struct HostFolder;
 
 namespace doserr {
@@ -74,6 +76,20 @@ struct DriveMount {
   std::shared_ptr<const HostFolder> names;
 };
 
+// What DOS is given at start: where the program's memory lies, the drives, the command line.
+struct DosSettings {
+  // The program's PSP sits at pspSegment and DOS's memory ends at topSegment; everything
+  // between belongs to the program's own block at start (as DOS gives an .EXE), about
+  // 600 KiB by default.
+  uint16_t pspSegment = 0x0800;
+  uint16_t topSegment = 0xA000;
+  // When none is given, C: is the working directory.
+  std::vector<DriveMount> drives;
+  char startDrive = 'C';
+  // The words of the command line; DOS builds the command tail from them.
+  std::vector<std::string> arguments;
+};
+
 class Dos;
 
 // A program routine in the INT 24h vector for as long as this is held. Made by
@@ -103,7 +119,10 @@ class Dos {
  public:
   static constexpr size_t kDtaSize = 43;
 
-  explicit Dos(Machine& machine);
+  // DOS keeps its tables in `memory`, writes the console through `video`, charges its
+  // calls to `clock` and tells the host through `link` when a file is closed.
+  Dos(Clock& clock, ConventionalMemory& memory, VideoBios& video, HostLink& link,
+      const DosSettings& settings);
   ~Dos();
 
   // --- console --------------------------------------------------------------------

@@ -14,8 +14,8 @@ constexpr uint8_t kConsoleColor = 7;  // DOS's console driver passes BL = 7 to t
 
 void Dos::Impl::ConsoleByte(uint8_t ch) {
   auto put = [&](uint8_t byte) {
-    machine.video.Teletype(byte, kConsoleColor);
-    if (machine.video.CurrentMode() == kMode03h) machine.host().ConsoleText(machine, byte);
+    video.Teletype(byte, kConsoleColor);
+    if (video.CurrentMode() == kMode03h) link.ConsoleText(byte);
   };
   if (ch != kTab) {
     put(ch);
@@ -23,7 +23,7 @@ void Dos::Impl::ConsoleByte(uint8_t ch) {
   }
   for (int i = 0; i < kTabWidth; ++i) {
     put(kSpace);
-    if (machine.video.GetCursor(0).column % kTabWidth == 0) break;
+    if (video.GetCursor(0).column % kTabWidth == 0) break;
   }
 }
 

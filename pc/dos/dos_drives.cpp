@@ -236,7 +236,7 @@ DosResult<uint16_t> Dos::DriveParameterBlock(uint8_t driveNumber) {
   if (uint16_t error = impl_->EnsureReady(*drive, false)) return {error, 0};
 
   uint16_t offset = uint16_t(drive->Index() * dosconst::kDpbSize);
-  uint8_t* dpb = impl_->machine.memory.At(dosconst::kDosDataSegment, offset);
+  uint8_t* dpb = impl_->memory.At(dosconst::kDosDataSegment, offset);
   std::memset(dpb, 0, dosconst::kDpbSize);
   uint64_t bytes = drive->mount.sizeLimit.value_or(uint64_t(kMaxClusters) * kSectorsPerCluster *
                                                    kBytesPerSector);

@@ -41,7 +41,7 @@ void PutDword(uint8_t* p, uint32_t value) {
 // --- 1Ah: set disk transfer area -------------------------------------------------------
 void Dos::SetDta(uint8_t* dta) {
   impl_->BeginCall();
-  impl_->dta = dta ? dta : impl_->machine.memory.At(PspSegment(), 0x80);
+  impl_->dta = dta ? dta : impl_->memory.At(PspSegment(), 0x80);
 }
 
 // --- 2Fh: get disk transfer area -------------------------------------------------------

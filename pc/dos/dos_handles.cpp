@@ -156,7 +156,7 @@ DosResult<uint16_t> Dos::Close(uint16_t handle) {
   const bool disk = file->kind == OpenFile::Kind::Disk;
   const char drive = file->drive;
   impl_->handles[handle].reset();
-  if (disk) impl_->machine.host().FileClosed(impl_->machine, drive);
+  if (disk) impl_->link.FileClosed(drive);
   return {error, 0};
 }
 

@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "pc/bios/video_bios.h"
 #include "pc/core/costs.h"
-#include "pc/core/machine.h"
+#include "pc/core/host_link.h"
 #include "pc/dos/dos.h"
 #include "pc/dos/dos_names.h"
 #include "pc/dos/folder_listing.h"
@@ -123,10 +124,14 @@ struct SearchFolder {
 };
 
 struct Dos::Impl {
-  Impl(Dos& dos, Machine& machine);
+  Impl(Dos& dos, Clock& clock, ConventionalMemory& memory, VideoBios& video, HostLink& link,
+       const DosSettings& settings);
 
   Dos& dos;
-  Machine& machine;
+  Clock& clock;
+  ConventionalMemory& memory;
+  VideoBios& video;
+  HostLink& link;
   MemoryArena arena;
   std::map<char, Drive> drives;
   char currentDrive = 'C';
@@ -141,7 +146,7 @@ struct Dos::Impl {
   uint32_t uniqueSerial = 0;  // for the names of 5Ah
 
   uint64_t calls = 0;  // DOS calls made so far
-  void Charge(uint64_t cost) { machine.clock.Charge(cost); }
+  void Charge(uint64_t cost) { clock.Charge(cost); }
   // Every DOS function starts here.
   void BeginCall() {
     ++calls;

@@ -30,12 +30,12 @@ FarPointer Dos::GetVector(uint8_t number) const {
 }
 
 FarPointer Dos::Impl::Vector(uint8_t number) const {
-  const uint8_t* entry = machine.memory.At(0, uint32_t(number) * 4);
+  const uint8_t* entry = memory.At(0, uint32_t(number) * 4);
   return {ReadLe16(entry), ReadLe16(entry + 2)};
 }
 
 void Dos::Impl::StoreVector(uint8_t number, FarPointer handler) {
-  uint8_t* entry = machine.memory.At(0, uint32_t(number) * 4);
+  uint8_t* entry = memory.At(0, uint32_t(number) * 4);
   WriteLe16(entry, handler.offset);
   WriteLe16(entry + 2, handler.segment);
 }

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "pc/core/host.h"
-#include "pc/core/machine.h"
+#include "pc/host.h"
+#include "pc/machine.h"
 
 namespace pc {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "pc/core/host.h"
-#include "pc/core/machine.h"
+#include "pc/host.h"
+#include "pc/machine.h"
 
 namespace pc {
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "pc/core/exits.h"
-#include "pc/core/host.h"
-#include "pc/core/machine.h"
+#include "pc/host.h"
+#include "pc/machine.h"
 
 namespace pc {
 

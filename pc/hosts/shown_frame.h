@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "pc/core/machine.h"
 #include "pc/hosts/view_layout.h"
+#include "pc/machine.h"
 #include "pc/vga/screen_image.h"
 
 namespace pc {

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "pc/core/host.h"
-#include "pc/core/machine.h"
+#include "pc/host.h"
 #include "pc/hosts/host_options.h"
+#include "pc/machine.h"
 
 namespace pc {
 

@@ -1,18 +1,18 @@
 #include "pc/keyboard/keyboard_bios.h"
 
 #include "pc/core/costs.h"
-#include "pc/core/machine.h"
+#include "pc/core/host_link.h"
 
 namespace pc {
 
-KeyboardBios::KeyboardBios(Machine& machine) : machine_(machine) {}
+KeyboardBios::KeyboardBios(Clock& clock, HostLink& link) : clock_(clock), link_(link) {}
 
 // --- 01h: key waiting -----------------------------------------------------------------
 // Programs poll this in their loops (FlushKeyboard runs on every editor pass), so it
 // is a synchronisation point and never takes the key.
 std::optional<Key> KeyboardBios::KeyWaiting() {
-  machine_.clock.Charge(cost::kKeyboardCall);
-  machine_.Sync();
+  clock_.Charge(cost::kKeyboardCall);
+  link_.Sync();
   if (buffer_.empty()) return std::nullopt;
   return buffer_.front();
 }
@@ -22,8 +22,8 @@ std::optional<Key> KeyboardBios::KeyWaiting() {
 // clock run (the script host's steps fall due, the window host paces).
 Key KeyboardBios::ReadKey() {
   for (;;) {
-    machine_.clock.Charge(cost::kKeyboardCall);
-    machine_.Sync();
+    clock_.Charge(cost::kKeyboardCall);
+    link_.Sync();
     if (!buffer_.empty()) {
       Key key = buffer_.front();
       buffer_.pop_front();
@@ -36,7 +36,7 @@ Key KeyboardBios::ReadKey() {
 // The BIOS beeps and drops the key when its ring buffer is full.
 bool KeyboardBios::Push(Key key) {
   if (buffer_.size() >= kCapacity) {
-    machine_.host().Bell(machine_);
+    link_.Bell();
     return false;
   }
   buffer_.push_back(key);

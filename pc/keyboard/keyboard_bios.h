@@ -6,9 +6,12 @@
 #include <deque>
 #include <optional>
 
+#include "pc/core/ascii.h"
+#include "pc/core/clock.h"
+
 namespace pc {
 
-class Machine;
+class HostLink;
 
 struct Key {
   uint8_t scan = 0;
@@ -24,18 +27,11 @@ constexpr uint8_t kEscape = 0x01, kBackspace = 0x0E, kTab = 0x0F, kEnter = 0x1C,
                   kDelete = 0x53;
 }  // namespace scan
 
-// Control characters of code page 437: those the keys above type, and the bell and line
-// feed that programs write.
-namespace ascii {
-constexpr uint8_t kBell = 0x07, kBackspace = 0x08, kTab = 0x09, kLineFeed = 0x0A, kEnter = 0x0D,
-                  kEscape = 0x1B;
-}  // namespace ascii
-
 class KeyboardBios {
  public:
   static constexpr size_t kCapacity = 15;  // the BIOS ring buffer holds 15 keys
 
-  explicit KeyboardBios(Machine& machine);
+  KeyboardBios(Clock& clock, HostLink& link);
 
   // 01h: the next key without taking it, or nothing.
   std::optional<Key> KeyWaiting();
@@ -48,7 +44,8 @@ class KeyboardBios {
   void Clear() { buffer_.clear(); }
 
  private:
-  Machine& machine_;
+  Clock& clock_;
+  HostLink& link_;
   std::deque<Key> buffer_;
 };
 

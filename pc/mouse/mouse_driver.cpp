@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "pc/bios/video_bios.h"
 #include "pc/core/costs.h"
-#include "pc/core/machine.h"
+#include "pc/core/host_link.h"
 
 namespace pc {
 
@@ -14,17 +15,18 @@ constexpr uint16_t kButtonCount = 2;
 constexpr int kReleaseButtons = 3;  // left, right, middle
 }  // namespace
 
-MouseDriver::MouseDriver(Machine& machine) : machine_(machine) {}
+MouseDriver::MouseDriver(Clock& clock, const VideoBios& video, HostLink& link, bool installed)
+    : clock_(clock), video_(video), link_(link), installed_(installed) {}
 
 bool MouseDriver::Installed() const {
-  return machine_.Settings().mouseInstalled;
+  return installed_;
 }
 
 // --- 0: reset ----------------------------------------------------------------------------
 // The start-up check relies on FFFFh meaning "a driver is there". Without one the INT 33h
 // vector leads nowhere and the answer stays 0.
 uint16_t MouseDriver::Reset(uint16_t* buttonCount) {
-  machine_.clock.Charge(cost::kMouseCall);
+  clock_.Charge(cost::kMouseCall);
   if (!Installed()) {
     if (buttonCount) *buttonCount = 0;
     return 0;
@@ -35,7 +37,7 @@ uint16_t MouseDriver::Reset(uint16_t* buttonCount) {
   minX_ = 0;
   maxX_ = 639;
   minY_ = 0;
-  maxY_ = machine_.video.CurrentMode() == kMode12h ? 479 : 199;
+  maxY_ = video_.CurrentMode() == kMode12h ? 479 : 199;
   x_ = int16_t((maxX_ + 1) / 2);
   y_ = int16_t((maxY_ + 1) / 2);
   std::fill(std::begin(releaseCount_), std::end(releaseCount_), 0);
@@ -49,21 +51,21 @@ uint16_t MouseDriver::Reset(uint16_t* buttonCount) {
 // Hide/show pairs nest, and a show on a visible pointer changes nothing: the title menu
 // calls show on every pass of its loop.
 void MouseDriver::Show() {
-  machine_.clock.Charge(cost::kMouseCall);
+  clock_.Charge(cost::kMouseCall);
   if (!Installed()) return;
   if (counter_ < 0) ++counter_;
 }
 
 void MouseDriver::Hide() {
-  machine_.clock.Charge(cost::kMouseCall);
+  clock_.Charge(cost::kMouseCall);
   if (!Installed()) return;
   --counter_;
 }
 
 // --- 3: position and buttons --------------------------------------------------------------
 MouseState MouseDriver::GetState() {
-  machine_.clock.Charge(cost::kMouseCall);
-  machine_.Sync();
+  clock_.Charge(cost::kMouseCall);
+  link_.Sync();
   if (!Installed()) return {};
   return MouseState{buttons_, x_, y_};
 }
@@ -72,8 +74,8 @@ MouseState MouseDriver::GetState() {
 // The count covers the releases since the last call for that button and is reset by
 // reading it; the position is where the last of them happened.
 ReleaseData MouseDriver::GetReleaseData(uint16_t button) {
-  machine_.clock.Charge(cost::kMouseCall);
-  machine_.Sync();
+  clock_.Charge(cost::kMouseCall);
+  link_.Sync();
   if (!Installed()) return {};
   ReleaseData data;
   data.buttons = buttons_;
@@ -90,7 +92,7 @@ ReleaseData MouseDriver::GetReleaseData(uint16_t button) {
 // A range given the wrong way round is taken the right way round, and the pointer is
 // brought inside at once: the tools rely on never reading a position outside it.
 void MouseDriver::SetHorizontalRange(int16_t minimum, int16_t maximum) {
-  machine_.clock.Charge(cost::kMouseCall);
+  clock_.Charge(cost::kMouseCall);
   if (!Installed()) return;
   if (minimum > maximum) std::swap(minimum, maximum);
   minX_ = minimum;
@@ -99,7 +101,7 @@ void MouseDriver::SetHorizontalRange(int16_t minimum, int16_t maximum) {
 }
 
 void MouseDriver::SetVerticalRange(int16_t minimum, int16_t maximum) {
-  machine_.clock.Charge(cost::kMouseCall);
+  clock_.Charge(cost::kMouseCall);
   if (!Installed()) return;
   if (minimum > maximum) std::swap(minimum, maximum);
   minY_ = minimum;

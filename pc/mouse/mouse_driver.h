@@ -4,9 +4,12 @@
 // The pointer is drawn by the host over the frame; it never touches video memory.
 #include <cstdint>
 
+#include "pc/core/clock.h"
+
 namespace pc {
 
-class Machine;
+class HostLink;
+class VideoBios;
 
 struct MouseState {
   uint16_t buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
@@ -23,7 +26,9 @@ struct ReleaseData {
 
 class MouseDriver {
  public:
-  explicit MouseDriver(Machine& machine);
+  // A driver that answers reset as installed or not; its range follows `video`'s mode,
+  // and its polls go out through `link`.
+  MouseDriver(Clock& clock, const VideoBios& video, HostLink& link, bool installed);
 
   // 0: reset. Returns FFFFh when a driver is installed, 0 otherwise. Counter -1,
   // pointer centred, range the whole screen of the current mode.
@@ -56,7 +61,10 @@ class MouseDriver {
  private:
   void Clamp();
 
-  Machine& machine_;
+  Clock& clock_;
+  const VideoBios& video_;
+  HostLink& link_;
+  bool installed_;
   int counter_ = -1;
   int16_t x_ = 320, y_ = 240;
   uint16_t buttons_ = 0;

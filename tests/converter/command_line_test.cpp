@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/core/machine.h"
+#include "pc/machine.h"
 
 namespace converter {
 namespace {

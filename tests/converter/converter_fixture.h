@@ -16,7 +16,7 @@
 
 #include "converter/driver.h"
 #include "pc/core/exits.h"
-#include "pc/core/machine.h"
+#include "pc/machine.h"
 #include "tests/support/scratch_drive.h"
 
 namespace convtest {

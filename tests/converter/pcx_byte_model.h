@@ -9,7 +9,7 @@
 #include <span>
 
 #include "converter/pcx_format.h"
-#include "pc/core/machine.h"
+#include "pc/machine.h"
 
 namespace convtest {
 

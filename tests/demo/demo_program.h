@@ -5,7 +5,7 @@
 // through DOS, return code 0.
 #include <cstdint>
 
-#include "pc/core/machine.h"
+#include "pc/machine.h"
 
 namespace demo {
 

@@ -17,7 +17,7 @@
 #include "files/file_state.h"
 #include "files/ilbm_reader.h"
 #include "graphics/context.h"
-#include "pc/core/machine.h"
+#include "pc/machine.h"
 #include "tests/support/scratch_drive.h"
 
 namespace files::testing {

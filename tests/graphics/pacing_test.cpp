@@ -8,7 +8,7 @@
 #include "graphics/context.h"
 #include "graphics/plane_buffers.h"
 #include "pc/core/clock.h"
-#include "pc/core/machine.h"
+#include "pc/machine.h"
 
 namespace {
 

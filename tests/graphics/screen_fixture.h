@@ -9,7 +9,7 @@
 
 #include "graphics/context.h"
 #include "graphics/primitives.h"
-#include "pc/core/machine.h"
+#include "pc/machine.h"
 
 namespace graphics::testing {
 

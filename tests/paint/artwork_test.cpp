@@ -9,7 +9,7 @@
 
 #include "graphics/plane_picture.h"
 #include "paint/paint_state.h"
-#include "pc/core/machine.h"
+#include "pc/machine.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "paint/palvoro.h"
-#include "pc/core/machine.h"
 #include "pc/hosts/script_host.h"
+#include "pc/machine.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/scratch_drive.h"
 

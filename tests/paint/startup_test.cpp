@@ -9,7 +9,7 @@
 
 #include "paint/messages.h"
 #include "paint/version.h"
-#include "pc/core/machine.h"
+#include "pc/machine.h"
 #include "tests/paint/palvoro_harness.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "pc/core/machine.h"
+#include "pc/machine.h"
 
 namespace pc {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/core/machine.h"
+#include "pc/machine.h"
 #include "tests/support/scratch_drive.h"
 
 namespace pc::dostest {

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "pc/core/costs.h"
-#include "pc/core/machine.h"
+#include "pc/machine.h"
 
 namespace {
 

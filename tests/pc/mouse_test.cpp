@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "pc/core/costs.h"
-#include "pc/core/machine.h"
+#include "pc/machine.h"
 
 namespace {
 

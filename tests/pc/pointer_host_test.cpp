@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "pc/core/machine.h"
 #include "pc/hosts/pointer_image.h"
+#include "pc/machine.h"
 #include "pc/vga/screen_image.h"
 
 namespace {

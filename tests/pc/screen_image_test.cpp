@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "pc/bios/video_bios.h"
-#include "pc/core/machine.h"
 #include "pc/hosts/png_file.h"
+#include "pc/machine.h"
 
 namespace pc {
 namespace {

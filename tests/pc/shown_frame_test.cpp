@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "pc/core/machine.h"
 #include "pc/hosts/pointer_image.h"
+#include "pc/machine.h"
 #include "pc/vga/screen_image.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "pc/core/costs.h"
-#include "pc/core/machine.h"
+#include "pc/machine.h"
 
 namespace pc {
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "pc/core/machine.h"
 #include "pc/hosts/script_host.h"
+#include "pc/machine.h"
 
 namespace pvtest {
 

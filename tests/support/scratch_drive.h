@@ -13,7 +13,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "pc/core/machine.h"
+#include "pc/machine.h"
 
 namespace pvtest {
 

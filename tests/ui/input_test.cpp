@@ -7,8 +7,8 @@
 #include <stdexcept>
 
 #include "graphics/primitives.h"
-#include "pc/core/machine.h"
 #include "pc/hosts/script_host.h"
+#include "pc/machine.h"
 
 namespace {
 

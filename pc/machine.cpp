@@ -1,4 +1,4 @@
-#include "pc/core/machine.h"
+#include "pc/machine.h"
 
 #include <filesystem>
 
@@ -10,10 +10,10 @@ Machine::Machine(const MachineSettings& settings, Host* host)
     : settings_(settings),
       host_(host ? host : &nullHost_),
       vga(clock),
-      video(*this),
-      keyboard(*this),
-      mouse(*this),
-      dos(*this) {
+      video(clock, memory, vga, *this, settings.adapter),
+      keyboard(clock, *this),
+      mouse(clock, video, *this, settings.mouseInstalled),
+      dos(clock, memory, video, *this, settings) {
   WriteLe16(memory.At(0x0040, 0x10), EquipmentWord());
 }
 
