@@ -60,15 +60,17 @@ class PalvoroScenario : public ::testing::Test {
 
   static uint8_t ScreenPixel(pc::Machine& m, int x, int y) { return m.vga.PixelAt(x, y); }
 
-  // The picture's pixel from the four plane blocks. Start-up takes them first, one after
-  // the other right behind the program's shrunk block, for planes 3, 2, 1, 0.
+  // The byte of plane `plane` that holds picture pixel (x, y). Start-up takes the four
+  // plane blocks first, one after the other right behind the program's shrunk block, for
+  // planes 3, 2, 1, 0; found here from that layout, not from the program's own table.
+  static uint8_t* PictureByte(pc::Machine& m, int plane, int x, int y) {
+    const uint16_t segment = uint16_t(m.dos.PspSegment() + 4500 + 1 + (3 - plane) * 2401);
+    return m.memory.At(segment, uint32_t(y * 80 + x / 8));
+  }
   static uint8_t PicturePixel(pc::Machine& m, int x, int y) {
     uint8_t color = 0;
-    for (int plane = 0; plane < 4; ++plane) {
-      const uint16_t segment = uint16_t(m.dos.PspSegment() + 4500 + 1 + (3 - plane) * 2401);
-      const uint8_t byte = *m.memory.At(segment, uint32_t(y * 80 + x / 8));
-      if (byte & (0x80 >> (x % 8))) color = uint8_t(color | (1 << plane));
-    }
+    for (int plane = 0; plane < 4; ++plane)
+      if (*PictureByte(m, plane, x, y) & (0x80 >> (x % 8))) color = uint8_t(color | (1 << plane));
     return color;
   }
 

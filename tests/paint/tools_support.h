@@ -170,12 +170,9 @@ class ToolScenario : public PalvoroScenario {
     return ScreenPixel(m, r.x1, r.y1) == 15 && ScreenPixel(m, r.x2, r.y2) == 0;
   }
 
-  // The same place as the harness's PicturePixel: the four plane blocks right behind
-  // the program's shrunk block, for planes 3, 2, 1, 0.
   static void SetPicturePixel(pc::Machine& m, int x, int y, int color) {
     for (int plane = 0; plane < 4; ++plane) {
-      const uint16_t segment = uint16_t(m.dos.PspSegment() + 4500 + 1 + (3 - plane) * 2401);
-      uint8_t* byte = m.memory.At(segment, uint32_t(y * 80 + x / 8));
+      uint8_t* byte = PictureByte(m, plane, x, y);
       const uint8_t bit = uint8_t(0x80 >> (x % 8));
       *byte = uint8_t((color >> plane) & 1 ? *byte | bit : *byte & ~bit);
     }
