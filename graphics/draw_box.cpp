@@ -7,20 +7,6 @@
 
 namespace graphics {
 
-namespace {
-
-void Edge(Graphics& g, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t color) {
-  ShapeParams& s = g.shape;
-  s.lineX1 = x1;
-  s.lineY1 = y1;
-  s.lineX2 = x2;
-  s.lineY2 = y2;
-  s.lineColor = color;
-  DrawLine(g);
-}
-
-}  // namespace
-
 void DrawBox(Graphics& g) {
   ShapeParams& s = g.shape;
   const int16_t left = std::min(s.boxX1, s.boxX2), right = std::max(s.boxX1, s.boxX2);
@@ -34,10 +20,10 @@ void DrawBox(Graphics& g) {
     for (int16_t y = top; y < bottom; ++y) DrawSpan(out, left, right, y);
   }
 
-  Edge(g, left, top, right, top, edgeColor);
-  Edge(g, left, bottom, right, bottom, s.shadeColor);
-  Edge(g, right, top, right, bottom, s.shadeColor);
-  Edge(g, left, top, left, bottom, edgeColor);
+  DrawLineBetween(g, left, top, right, top, edgeColor);
+  DrawLineBetween(g, left, bottom, right, bottom, s.shadeColor);
+  DrawLineBetween(g, right, top, right, bottom, s.shadeColor);
+  DrawLineBetween(g, left, top, left, bottom, edgeColor);
 }
 
 void DrawBoxBetween(Graphics& g, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t fill,
