@@ -10,6 +10,7 @@
 #include "graphics/context.h"
 #include "graphics/primitives.h"
 #include "pc/machine.h"
+#include "tests/support/screen_region.h"
 
 namespace graphics::testing {
 
@@ -29,13 +30,7 @@ class ScreenTest : public ::testing::Test {
 
   // Rows of hex digits, one per pixel, for the rectangle x1..x2 by y1..y2.
   std::vector<std::string> Region(int x1, int y1, int x2, int y2) const {
-    std::vector<std::string> rows;
-    for (int y = y1; y <= y2; ++y) {
-      std::string row;
-      for (int x = x1; x <= x2; ++x) row += "0123456789ABCDEF"[Pixel(x, y)];
-      rows.push_back(row);
-    }
-    return rows;
+    return pvtest::ScreenRegion(machine_->vga, x1, y1, x2, y2);
   }
 
   // Paints every pixel with a colour that depends on its place, straight into the planes.

@@ -10,6 +10,7 @@
 #include "paint/editor.h"
 #include "paint/paint_state.h"
 #include "pc/machine.h"
+#include "tests/support/screen_region.h"
 
 namespace {
 
@@ -24,13 +25,7 @@ class EditorFrameTest : public ::testing::Test {
   uint8_t Pixel(int x, int y) const { return machine.vga.PixelAt(x, y); }
 
   std::vector<std::string> Region(int x1, int y1, int x2, int y2) const {
-    std::vector<std::string> rows;
-    for (int y = y1; y <= y2; ++y) {
-      std::string row;
-      for (int x = x1; x <= x2; ++x) row += "0123456789ABCDEF"[Pixel(x, y)];
-      rows.push_back(row);
-    }
-    return rows;
+    return pvtest::ScreenRegion(machine.vga, x1, y1, x2, y2);
   }
 
   pc::Machine machine;
