@@ -117,7 +117,7 @@ PcxResult ReadPcxFile(pc::Machine& machine, PcxReader& reader, const char* name)
   pc::DosResult<uint32_t> start = dos.Seek(handle, kSeekFromStart, 0);
   if (!end.ok() || !start.ok()) return fail(PcxStatus::ReadError);
   const uint32_t paragraphs = end.value / 16 + 2;
-  pc::AllocResult block = paragraphs > 0xFFFF ? pc::AllocResult{pc::doserr::kInsufficientMemory}
+  pc::AllocResult block = paragraphs > 0xFFFF ? pc::AllocResult{pc::DosError::InsufficientMemory}
                                               : dos.Allocate(uint16_t(paragraphs));
   if (!block.ok()) return fail(PcxStatus::NoMemory);
   reader.bufferSegment = block.segment;

@@ -61,7 +61,7 @@ bool MoveAside(pc::Dos& dos, const char* name, const std::string& temporary, std
     backup = temporary + extension;
     auto renamed = dos.Rename(name, backup.c_str());
     if (renamed.ok()) return true;
-    if (renamed.error != pc::doserr::kAccessDenied) return false;  // 05h: that one is taken
+    if (renamed.error != pc::DosError::AccessDenied) return false;  // 05h: that one is taken
   }
   return false;
 }
@@ -110,7 +110,7 @@ WriteOutcome WritePictureAs(graphics::Graphics& g, FileState& state, const char*
   if (opened.ok()) {
     replacing = true;
     dos.Close(opened.value);
-  } else if (opened.error != pc::doserr::kFileNotFound) {
+  } else if (opened.error != pc::DosError::FileNotFound) {
     dos.Close(created.value);
     return discard(WriteOutcome::CannotReplace);
   }

@@ -36,7 +36,7 @@ std::string WriteRescueCopy(PaintState& state) {
     if (Exists(state, name)) continue;
     // Create-new, so that a file that appeared since the look is never replaced.
     const auto created = dos.CreateNew(name.c_str(), kNormalAttributes);
-    if (created.error == pc::doserr::kFileExists) continue;
+    if (created.error == pc::DosError::FileExists) continue;
     if (!created.ok()) return {};
     const bool written = files::WritePictureFile(state.graphics, state.files, created.value);
     const bool closed = dos.Close(created.value).ok();

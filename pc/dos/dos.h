@@ -3,7 +3,7 @@
 // on host folders, files, find-first/find-next into the disk transfer area, interrupt
 // vectors and the critical-error call, console output, the command tail, termination.
 // Each method is one DOS function; its number is given beside it. Results carry the DOS
-// error code that a PC gives (0 = success), never an exception, except Terminate.
+// error that a PC gives (None = success), never an exception, except Terminate.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -22,16 +22,32 @@ class HostLink;
 class VideoBios;
 struct HostFolder;
 
-namespace doserr {
-constexpr uint16_t kNone = 0x00, kInvalidFunction = 0x01, kFileNotFound = 0x02,
-                   kPathNotFound = 0x03, kTooManyOpenFiles = 0x04, kAccessDenied = 0x05,
-                   kInvalidHandle = 0x06, kMemoryBlocksDestroyed = 0x07, kInsufficientMemory = 0x08,
-                   kInvalidBlock = 0x09, kInvalidAccess = 0x0C, kInvalidDrive = 0x0F,
-                   kRemoveCurrentDirectory = 0x10, kNotSameDevice = 0x11, kNoMoreFiles = 0x12,
-                   kWriteProtected = 0x13, kDriveNotReady = 0x15, kWriteFault = 0x1D,
-                   kReadFault = 0x1E, kGeneralFailure = 0x1F, kDiskFull = 0x27, kFileExists = 0x50,
-                   kFailedByCriticalHandler = 0x53;
-}  // namespace doserr
+// The error codes DOS returns in AX; the values are the PC's.
+enum class DosError : uint16_t {
+  None = 0x00,
+  InvalidFunction = 0x01,
+  FileNotFound = 0x02,
+  PathNotFound = 0x03,
+  TooManyOpenFiles = 0x04,
+  AccessDenied = 0x05,
+  InvalidHandle = 0x06,
+  MemoryBlocksDestroyed = 0x07,
+  InsufficientMemory = 0x08,
+  InvalidBlock = 0x09,
+  InvalidAccess = 0x0C,
+  InvalidDrive = 0x0F,
+  RemoveCurrentDirectory = 0x10,
+  NotSameDevice = 0x11,
+  NoMoreFiles = 0x12,
+  WriteProtected = 0x13,
+  DriveNotReady = 0x15,
+  WriteFault = 0x1D,
+  ReadFault = 0x1E,
+  GeneralFailure = 0x1F,
+  DiskFull = 0x27,
+  FileExists = 0x50,
+  FailedByCriticalHandler = 0x53,
+};
 
 // File attributes in directory entries and find-first masks.
 namespace attr {
@@ -41,16 +57,16 @@ constexpr uint8_t kReadOnly = 0x01, kHidden = 0x02, kSystem = 0x04, kVolume = 0x
 
 template <typename T>
 struct DosResult {
-  uint16_t error = doserr::kNone;
+  DosError error = DosError::None;
   T value{};
-  bool ok() const { return error == doserr::kNone; }
+  bool ok() const { return error == DosError::None; }
 };
 
 struct AllocResult {
-  uint16_t error = doserr::kNone;
+  DosError error = DosError::None;
   uint16_t segment = 0;  // the block, on success
   uint16_t largest = 0;  // largest free block in paragraphs, on a refusal
-  bool ok() const { return error == doserr::kNone; }
+  bool ok() const { return error == DosError::None; }
 };
 
 // What DOS tells a critical-error handler (INT 24h): the low byte of DI and the drive.

@@ -59,8 +59,8 @@ FolderListing* Dos::Impl::ListingOf(Drive& drive, int fd) {
 
 // Each name is looked up in the listing of the folder reached so far, and the next
 // folder is opened from the one held open, so the path named what the program sees.
-uint16_t Dos::Impl::Resolve(const char* path, PathUse use, ResolvedPath& out) {
-  if (!path) return doserr::kPathNotFound;
+DosError Dos::Impl::Resolve(const char* path, PathUse use, ResolvedPath& out) {
+  if (!path) return DosError::PathNotFound;
   std::string_view text(path);
   char letter = currentDrive;
   if (text.size() >= 2 && text[1] == ':') {
@@ -68,9 +68,10 @@ uint16_t Dos::Impl::Resolve(const char* path, PathUse use, ResolvedPath& out) {
     text.remove_prefix(2);
   }
   out.drive = FindDrive(letter);
-  if (!out.drive) return doserr::kPathNotFound;
+  if (!out.drive) return DosError::PathNotFound;
   Drive& drive = *out.drive;
-  if (uint16_t error = EnsureReady(drive, use == PathUse::Create)) return error;
+  if (DosError error = EnsureReady(drive, use == PathUse::Create); error != DosError::None)
+    return error;
 
   if (!text.empty() && IsSeparator(text.front())) {
     text.remove_prefix(1);
@@ -93,7 +94,7 @@ uint16_t Dos::Impl::Resolve(const char* path, PathUse use, ResolvedPath& out) {
     text.remove_prefix(end + 1);
   }
 
-  uint16_t badName = use == PathUse::Existing ? doserr::kFileNotFound : doserr::kPathNotFound;
+  DosError badName = use == PathUse::Existing ? DosError::FileNotFound : DosError::PathNotFound;
   for (size_t i = 0; i < components.size(); ++i) {
     std::string_view component = components[i];
     bool last = i + 1 == components.size();
@@ -107,28 +108,28 @@ uint16_t Dos::Impl::Resolve(const char* path, PathUse use, ResolvedPath& out) {
       continue;
     }
     auto name = dosname::NormalizeTyped(component, last && use == PathUse::Pattern);
-    if (!name) return last ? badName : doserr::kPathNotFound;
+    if (!name) return last ? badName : DosError::PathNotFound;
     if (last) {
       out.name = *name;
       if (use == PathUse::Pattern) break;
     }
     out.listing = reach() ? ListingOf(drive, out.folder.fd()) : nullptr;
-    if (!out.listing) return doserr::kPathNotFound;
+    if (!out.listing) return DosError::PathNotFound;
     ListedEntry entry;
     bool found = out.listing->Find(name->dos, entry);
     if (last) {
       if (found) out.entry = std::move(entry);
       break;
     }
-    if (!found || !entry.directory) return doserr::kPathNotFound;
+    if (!found || !entry.directory) return DosError::PathNotFound;
     hostfs::UniqueFd next = hostfs::OpenFolder(out.folder.fd(), entry.hostName, drive.rootText);
-    if (!next.valid()) return doserr::kPathNotFound;
+    if (!next.valid()) return DosError::PathNotFound;
     out.folder = hostfs::Folder::Own(std::move(next));
     out.hostParts.push_back(entry.hostName);
     out.dosParts.push_back(entry.dosName);
     out.listing = nullptr;
   }
-  return reach() ? doserr::kNone : doserr::kPathNotFound;
+  return reach() ? DosError::None : DosError::PathNotFound;
 }
 
 uint64_t Dos::Impl::Usage(Drive& drive) {
@@ -157,25 +158,25 @@ uint64_t Dos::Impl::Usage(Drive& drive) {
   return *drive.usage;
 }
 
-uint16_t Dos::Impl::HostError(int error, Drive& drive, bool writing, uint16_t notFound) {
+DosError Dos::Impl::HostError(int error, Drive& drive, bool writing, DosError notFound) {
   switch (error) {
     case ENOENT:
       return notFound;
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
-      return doserr::kPathNotFound;
+      return DosError::PathNotFound;
     case EMFILE:
     case ENFILE:
-      return doserr::kTooManyOpenFiles;
+      return DosError::TooManyOpenFiles;
     case EROFS:
       Ask(dosconst::kCriticalWriteProtect, drive, true);
-      return doserr::kFailedByCriticalHandler;
+      return DosError::FailedByCriticalHandler;
     case EIO:
       Ask(writing ? dosconst::kCriticalWriteFault : dosconst::kCriticalReadFault, drive, writing);
-      return doserr::kFailedByCriticalHandler;
+      return DosError::FailedByCriticalHandler;
     default:  // EACCES, EPERM, EEXIST, EISDIR, ENOSPC for a new entry, ...
-      return doserr::kAccessDenied;
+      return DosError::AccessDenied;
   }
 }
 
@@ -232,8 +233,9 @@ DosResult<uint16_t> Dos::DriveParameterBlock(uint8_t driveNumber) {
   impl_->BeginCall();
   char letter = driveNumber == 0 ? impl_->currentDrive : char('A' + driveNumber - 1);
   Drive* drive = driveNumber <= 26 ? impl_->FindDrive(letter) : nullptr;
-  if (!drive || drive->mount.network) return {doserr::kInvalidDrive, 0};
-  if (uint16_t error = impl_->EnsureReady(*drive, false)) return {error, 0};
+  if (!drive || drive->mount.network) return {DosError::InvalidDrive, 0};
+  if (DosError error = impl_->EnsureReady(*drive, false); error != DosError::None)
+    return {error, 0};
 
   uint16_t offset = uint16_t(drive->Index() * dosconst::kDpbSize);
   uint8_t* dpb = impl_->memory.At(dosconst::kDosDataSegment, offset);
@@ -256,7 +258,7 @@ DosResult<uint16_t> Dos::DriveParameterBlock(uint8_t driveNumber) {
   dpb[0x0E] = uint8_t((clusters + 1) >> 8);
   dpb[0x17] = kFixedDiskMedia;
   dpb[0x18] = 0xFF;  // must be rebuilt before use: DOS re-reads it
-  return {doserr::kNone, offset};
+  return {DosError::None, offset};
 }
 
 // --- 3Bh: change directory -------------------------------------------------------------------
@@ -265,23 +267,24 @@ DosResult<uint16_t> Dos::DriveParameterBlock(uint8_t driveNumber) {
 DosResult<uint16_t> Dos::ChangeDirectory(const char* path) {
   impl_->BeginCall();
   ResolvedPath resolved;
-  if (uint16_t error = impl_->Resolve(path, PathUse::Directory, resolved)) return {error, 0};
+  if (DosError error = impl_->Resolve(path, PathUse::Directory, resolved); error != DosError::None)
+    return {error, 0};
   if (!resolved.namesDirectory) {
-    if (!resolved.entry || !resolved.entry->directory) return {doserr::kPathNotFound, 0};
+    if (!resolved.entry || !resolved.entry->directory) return {DosError::PathNotFound, 0};
     Drive& drive = *resolved.drive;
     if (!hostfs::OpenFolder(resolved.folder.fd(), resolved.entry->hostName, drive.rootText)
              .valid()) {
-      return {doserr::kPathNotFound, 0};
+      return {DosError::PathNotFound, 0};
     }
     resolved.hostParts.push_back(resolved.entry->hostName);
     resolved.dosParts.push_back(resolved.entry->dosName);
   }
   if (JoinDosPath(resolved.dosParts).size() > dosconst::kMaxDirectoryText) {
-    return {doserr::kPathNotFound, 0};
+    return {DosError::PathNotFound, 0};
   }
   resolved.drive->hostDir = resolved.hostParts;
   resolved.drive->dosDir = resolved.dosParts;
-  return {doserr::kNone, 0};
+  return {DosError::None, 0};
 }
 
 // --- 47h: get current directory --------------------------------------------------------------
@@ -290,11 +293,11 @@ DosResult<uint16_t> Dos::GetCurrentDirectory(uint8_t driveNumber, char* buffer64
   impl_->BeginCall();
   char letter = driveNumber == 0 ? impl_->currentDrive : char('A' + driveNumber - 1);
   Drive* drive = driveNumber <= 26 ? impl_->FindDrive(letter) : nullptr;
-  if (!drive) return {doserr::kInvalidDrive, 0};
+  if (!drive) return {DosError::InvalidDrive, 0};
   std::string text = JoinDosPath(drive->dosDir);
   text.resize(std::min(text.size(), dosconst::kMaxDirectoryText));
   if (buffer64) std::memcpy(buffer64, text.c_str(), text.size() + 1);
-  return {doserr::kNone, 0};
+  return {DosError::None, 0};
 }
 
 }  // namespace pc

@@ -50,17 +50,18 @@ int RenameNoReplace(int fromFolder, const std::string& from, int toFolder, const
 // an alias (or another case of a name) in this folder earlier in the mount makes the
 // host file that carried it.
 DosResult<uint16_t> Dos::Impl::CreateFile(const char* path, uint16_t attributes, CreateMode mode) {
-  if (attributes & (attr::kVolume | attr::kDirectory)) return {doserr::kAccessDenied, 0};
+  if (attributes & (attr::kVolume | attr::kDirectory)) return {DosError::AccessDenied, 0};
   FlushAll();
   ResolvedPath resolved;
-  if (uint16_t error = Resolve(path, PathUse::Create, resolved)) return {error, 0};
-  if (resolved.namesDirectory || !resolved.listing) return {doserr::kPathNotFound, 0};
-  if (resolved.entry && mode == CreateMode::New) return {doserr::kFileExists, 0};
-  if (resolved.entry && resolved.entry->directory) return {doserr::kAccessDenied, 0};
+  if (DosError error = Resolve(path, PathUse::Create, resolved); error != DosError::None)
+    return {error, 0};
+  if (resolved.namesDirectory || !resolved.listing) return {DosError::PathNotFound, 0};
+  if (resolved.entry && mode == CreateMode::New) return {DosError::FileExists, 0};
+  if (resolved.entry && resolved.entry->directory) return {DosError::AccessDenied, 0};
   int handle = FreeHandle();
-  if (handle < 0) return {doserr::kTooManyOpenFiles, 0};
+  if (handle < 0) return {DosError::TooManyOpenFiles, 0};
   Drive& drive = *resolved.drive;
-  if (CheckWritable(drive) != WriteCheck::Proceed) return {doserr::kFailedByCriticalHandler, 0};
+  if (CheckWritable(drive) != WriteCheck::Proceed) return {DosError::FailedByCriticalHandler, 0};
 
   hostfs::UniqueFd fd;
   struct stat info {};
@@ -82,8 +83,8 @@ DosResult<uint16_t> Dos::Impl::CreateFile(const char* path, uint16_t attributes,
   drive.usage.reset();
   if (!fd.valid()) {
     if (error == EEXIST)
-      return {mode == CreateMode::New ? doserr::kFileExists : doserr::kAccessDenied, 0};
-    return {HostError(error, drive, true, doserr::kPathNotFound), 0};
+      return {mode == CreateMode::New ? DosError::FileExists : DosError::AccessDenied, 0};
+    return {HostError(error, drive, true, DosError::PathNotFound), 0};
   }
   if (!described) described = ::fstat(fd.get(), &info) == 0;
   if ((attributes & attr::kReadOnly) && described) {
@@ -97,7 +98,7 @@ DosResult<uint16_t> Dos::Impl::CreateFile(const char* path, uint16_t attributes,
   file->onDrive = &drive;
   file->access = kAccessBoth;
   handles[handle] = std::move(file);
-  return {doserr::kNone, uint16_t(handle)};
+  return {DosError::None, uint16_t(handle)};
 }
 
 // --- 3Ch: create ---------------------------------------------------------------------------
@@ -119,10 +120,10 @@ DosResult<uint16_t> Dos::CreateNew(const char* path, uint16_t attributes) {
 // no entry of the folder has and creates the file under it.
 DosResult<uint16_t> Dos::CreateUnique(char* path, size_t capacity, uint16_t attributes) {
   impl_->BeginCall();
-  if (!path) return {doserr::kPathNotFound, 0};
+  if (!path) return {DosError::PathNotFound, 0};
   std::string folder(path, strnlen(path, capacity));
   if (!folder.empty() && !IsSeparator(folder.back())) folder += '\\';
-  if (folder.size() + kUniqueNameBytes > capacity) return {doserr::kPathNotFound, 0};
+  if (folder.size() + kUniqueNameBytes > capacity) return {DosError::PathNotFound, 0};
   if (impl_->uniqueSerial == 0) {
     hostfs::Stamp now = hostfs::StampClock();
     impl_->uniqueSerial = uint32_t(uint64_t(now.nanoseconds) ^ uint64_t(now.seconds) << 20 ^
@@ -135,11 +136,11 @@ DosResult<uint16_t> Dos::CreateUnique(char* path, size_t capacity, uint16_t attr
     std::snprintf(name, sizeof name, "%08X", impl_->uniqueSerial);
     std::string full = folder + name;
     auto created = impl_->CreateFile(full.c_str(), attributes, CreateMode::New);
-    if (created.error == doserr::kFileExists) continue;
+    if (created.error == DosError::FileExists) continue;
     if (created.ok()) std::memcpy(path, full.c_str(), full.size() + 1);
     return created;
   }
-  return {doserr::kAccessDenied, 0};
+  return {DosError::AccessDenied, 0};
 }
 
 // --- 3Dh: open -----------------------------------------------------------------------------
@@ -148,13 +149,14 @@ DosResult<uint16_t> Dos::CreateUnique(char* path, size_t capacity, uint16_t attr
 DosResult<uint16_t> Dos::Open(const char* path, uint8_t access) {
   impl_->BeginCall();
   uint8_t mode = access & kAccessMask;
-  if (mode > kAccessBoth) return {doserr::kInvalidAccess, 0};
+  if (mode > kAccessBoth) return {DosError::InvalidAccess, 0};
   ResolvedPath resolved;
-  if (uint16_t error = impl_->Resolve(path, PathUse::Existing, resolved)) return {error, 0};
-  if (resolved.namesDirectory || !resolved.entry) return {doserr::kFileNotFound, 0};
-  if (resolved.entry->directory) return {doserr::kAccessDenied, 0};
+  if (DosError error = impl_->Resolve(path, PathUse::Existing, resolved); error != DosError::None)
+    return {error, 0};
+  if (resolved.namesDirectory || !resolved.entry) return {DosError::FileNotFound, 0};
+  if (resolved.entry->directory) return {DosError::AccessDenied, 0};
   int handle = impl_->FreeHandle();
-  if (handle < 0) return {doserr::kTooManyOpenFiles, 0};
+  if (handle < 0) return {DosError::TooManyOpenFiles, 0};
   Drive& drive = *resolved.drive;
   const std::string& name = resolved.entry->hostName;
   bool hostReadOnly = false;
@@ -165,7 +167,7 @@ DosResult<uint16_t> Dos::Open(const char* path, uint8_t access) {
     hostReadOnly = true;
     fd = hostfs::OpenFile(resolved.folder.fd(), name, O_RDONLY, drive.rootText, &info);
   }
-  if (!fd.valid()) return {impl_->HostError(errno, drive, false, doserr::kFileNotFound), 0};
+  if (!fd.valid()) return {impl_->HostError(errno, drive, false, DosError::FileNotFound), 0};
   auto file = std::make_shared<OpenFile>();
   file->size = impl_->Track(fd.get(), drive, &info);
   file->fd = std::move(fd);
@@ -174,7 +176,7 @@ DosResult<uint16_t> Dos::Open(const char* path, uint8_t access) {
   file->access = mode;
   file->hostReadOnly = hostReadOnly;
   impl_->handles[handle] = std::move(file);
-  return {doserr::kNone, uint16_t(handle)};
+  return {DosError::None, uint16_t(handle)};
 }
 
 // --- 3Fh: read -----------------------------------------------------------------------------
@@ -184,9 +186,9 @@ DosResult<uint16_t> Dos::Open(const char* path, uint8_t access) {
 DosResult<uint16_t> Dos::Read(uint16_t handle, uint8_t* destination, uint16_t count) {
   impl_->BeginCall();
   OpenFile* file = impl_->Handle(handle);
-  if (!file) return {doserr::kInvalidHandle, 0};
-  if (file->kind != OpenFile::Kind::Disk) return {doserr::kNone, 0};
-  if (file->access == kAccessWrite) return {doserr::kAccessDenied, 0};
+  if (!file) return {DosError::InvalidHandle, 0};
+  if (file->kind != OpenFile::Kind::Disk) return {DosError::None, 0};
+  if (file->access == kAccessWrite) return {DosError::AccessDenied, 0};
   impl_->FlushFile(*file->size);
   uint16_t done = 0;
   while (done < count) {
@@ -195,8 +197,8 @@ DosResult<uint16_t> Dos::Read(uint16_t handle, uint8_t* destination, uint16_t co
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       Drive* drive = impl_->FindDrive(file->drive);
-      return {drive ? impl_->HostError(errno, *drive, false, doserr::kAccessDenied)
-                    : doserr::kAccessDenied,
+      return {drive ? impl_->HostError(errno, *drive, false, DosError::AccessDenied)
+                    : DosError::AccessDenied,
               0};
     }
     if (n == 0) break;
@@ -204,7 +206,7 @@ DosResult<uint16_t> Dos::Read(uint16_t handle, uint8_t* destination, uint16_t co
   }
   file->position += done;
   impl_->Charge(cost::kDosDiskByte * done);
-  return {doserr::kNone, done};
+  return {DosError::None, done};
 }
 
 // --- 40h: write ----------------------------------------------------------------------------
@@ -214,29 +216,29 @@ DosResult<uint16_t> Dos::Read(uint16_t handle, uint8_t* destination, uint16_t co
 DosResult<uint16_t> Dos::Write(uint16_t handle, const uint8_t* source, uint16_t count) {
   impl_->BeginCall();
   OpenFile* file = impl_->Handle(handle);
-  if (!file) return {doserr::kInvalidHandle, 0};
+  if (!file) return {DosError::InvalidHandle, 0};
   if (file->kind == OpenFile::Kind::Console) {
     for (uint16_t i = 0; i < count; ++i) impl_->ConsoleByte(source[i]);
-    return {doserr::kNone, count};
+    return {DosError::None, count};
   }
-  if (file->kind == OpenFile::Kind::Null) return {doserr::kNone, count};
-  if (file->access == kAccessRead) return {doserr::kAccessDenied, 0};
+  if (file->kind == OpenFile::Kind::Null) return {DosError::None, count};
+  if (file->access == kAccessRead) return {DosError::AccessDenied, 0};
   Drive* drive = file->onDrive;
-  if (!drive) return {doserr::kInvalidHandle, 0};
+  if (!drive) return {DosError::InvalidHandle, 0};
   auto failedFlush = [&]() -> DosResult<uint16_t> {
-    uint16_t error = file->flushError;
-    return {error == doserr::kDiskFull ? doserr::kNone : error, 0};
+    DosError error = file->flushError;
+    return {error == DosError::DiskFull ? DosError::None : error, 0};
   };
   switch (impl_->CheckWritable(*drive, file->hostReadOnly)) {
     case WriteCheck::Proceed:
       break;
     case WriteCheck::Ignored:
-      return {doserr::kNone, count};  // DOS goes on as if the sectors were written
+      return {DosError::None, count};  // DOS goes on as if the sectors were written
     case WriteCheck::Failed:
       impl_->Flush(*file);
-      return {doserr::kFailedByCriticalHandler, 0};
+      return {DosError::FailedByCriticalHandler, 0};
   }
-  if (file->flushError != doserr::kNone) return failedFlush();
+  if (file->flushError != DosError::None) return failedFlush();
 
   TrackedFile& size = *file->size;
   // Bytes of other handles on the file go first, so the host sees the writes in order.
@@ -262,10 +264,10 @@ DosResult<uint16_t> Dos::Write(uint16_t handle, const uint8_t* source, uint16_t 
       position = std::min(position, oldSize + room);
     }
     if (::ftruncate(file->fd.get(), off_t(position)) != 0) {
-      return {impl_->HostError(errno, *drive, true, doserr::kAccessDenied), 0};
+      return {impl_->HostError(errno, *drive, true, DosError::AccessDenied), 0};
     }
     impl_->SetSize(size, *drive, position);
-    return {doserr::kNone, 0};
+    return {DosError::None, 0};
   }
   uint64_t allowed = count;
   if (drive->mount.sizeLimit) {
@@ -274,7 +276,7 @@ DosResult<uint16_t> Dos::Write(uint16_t handle, const uint8_t* source, uint16_t 
     uint64_t end = size.bytes + room;  // the furthest this file may reach
     allowed = position >= end ? 0 : std::min<uint64_t>(count, end - position);
   }
-  if (allowed == 0) return {doserr::kNone, 0};
+  if (allowed == 0) return {DosError::None, 0};
   if (file->pending.empty()) {
     file->pendingAt = position;
     file->pending.reserve(kWriteBehindBytes);
@@ -285,7 +287,7 @@ DosResult<uint16_t> Dos::Write(uint16_t handle, const uint8_t* source, uint16_t 
   impl_->SetSize(size, *drive, std::max(size.bytes, position + allowed));
   file->position = uint32_t(position + allowed);
   impl_->Charge(cost::kDosDiskByte * allowed);
-  return {doserr::kNone, uint16_t(allowed)};
+  return {DosError::None, uint16_t(allowed)};
 }
 
 // --- 42h: seek -----------------------------------------------------------------------------
@@ -294,9 +296,9 @@ DosResult<uint16_t> Dos::Write(uint16_t handle, const uint8_t* source, uint16_t 
 DosResult<uint32_t> Dos::Seek(uint16_t handle, uint8_t method, int32_t offset) {
   impl_->BeginCall();
   OpenFile* file = impl_->Handle(handle);
-  if (!file) return {doserr::kInvalidHandle, 0};
-  if (method > kSeekEnd) return {doserr::kInvalidFunction, 0};
-  if (file->kind != OpenFile::Kind::Disk) return {doserr::kNone, 0};
+  if (!file) return {DosError::InvalidHandle, 0};
+  if (method > kSeekEnd) return {DosError::InvalidFunction, 0};
+  if (file->kind != OpenFile::Kind::Disk) return {DosError::None, 0};
   impl_->Flush(*file);
   if (method == kSeekEnd) {
     // The end is asked of the host, which also brings the kept size up to date.
@@ -312,7 +314,7 @@ DosResult<uint32_t> Dos::Seek(uint16_t handle, uint8_t method, int32_t offset) {
                       ? file->position
                       : uint32_t(std::min<uint64_t>(file->size->bytes, UINT32_MAX));
   file->position = base + uint32_t(offset);
-  return {doserr::kNone, file->position};
+  return {DosError::None, file->position};
 }
 
 // --- 41h: delete ---------------------------------------------------------------------------
@@ -321,19 +323,20 @@ DosResult<uint16_t> Dos::Delete(const char* path) {
   impl_->BeginCall();
   impl_->FlushAll();
   ResolvedPath resolved;
-  if (uint16_t error = impl_->Resolve(path, PathUse::Existing, resolved)) return {error, 0};
-  if (resolved.namesDirectory || !resolved.entry) return {doserr::kFileNotFound, 0};
+  if (DosError error = impl_->Resolve(path, PathUse::Existing, resolved); error != DosError::None)
+    return {error, 0};
+  if (resolved.namesDirectory || !resolved.entry) return {DosError::FileNotFound, 0};
   const ListedEntry& entry = *resolved.entry;
   int folder = resolved.folder.fd();
-  if (entry.directory) return {doserr::kAccessDenied, 0};
+  if (entry.directory) return {DosError::AccessDenied, 0};
   // A file the host does not let us write is read-only to DOS, and DOS keeps those.
   if (::faccessat(folder, entry.hostName.c_str(), W_OK, 0) != 0 &&
       (errno == EACCES || errno == EPERM || errno == EROFS)) {
-    return {doserr::kAccessDenied, 0};
+    return {DosError::AccessDenied, 0};
   }
   Drive& drive = *resolved.drive;
   if (impl_->CheckWritable(drive) != WriteCheck::Proceed) {
-    return {doserr::kFailedByCriticalHandler, 0};
+    return {DosError::FailedByCriticalHandler, 0};
   }
   // The usage counts a file's bytes under its real name, never under a link to it; a
   // handle still open on the file holds what was counted.
@@ -344,13 +347,13 @@ DosResult<uint16_t> Dos::Delete(const char* path) {
       described && !link ? impl_->FindTracked(info.st_dev, info.st_ino) : nullptr;
   resolved.listing->Invalidate();
   if (::unlinkat(folder, entry.hostName.c_str(), 0) != 0) {
-    return {impl_->HostError(errno, drive, true, doserr::kFileNotFound), 0};
+    return {impl_->HostError(errno, drive, true, DosError::FileNotFound), 0};
   }
   if (described && !link) {
     MoveUsage(drive, open && open->counted ? open->bytes : uint64_t(info.st_size), 0);
   }
   if (open) open->counted = false;  // writes through the handle no longer fill the drive
-  return {doserr::kNone, 0};
+  return {DosError::None, 0};
 }
 
 // --- 56h: rename ---------------------------------------------------------------------------
@@ -360,36 +363,39 @@ DosResult<uint16_t> Dos::Rename(const char* from, const char* to) {
   impl_->BeginCall();
   impl_->FlushAll();
   ResolvedPath source, target;
-  if (uint16_t error = impl_->Resolve(from, PathUse::Existing, source)) return {error, 0};
-  if (source.namesDirectory || !source.entry) return {doserr::kFileNotFound, 0};
-  if (uint16_t error = impl_->Resolve(to, PathUse::Create, target)) return {error, 0};
-  if (target.drive != source.drive) return {doserr::kNotSameDevice, 0};
-  if (target.namesDirectory || !target.listing) return {doserr::kPathNotFound, 0};
+  if (DosError error = impl_->Resolve(from, PathUse::Existing, source); error != DosError::None)
+    return {error, 0};
+  if (source.namesDirectory || !source.entry) return {DosError::FileNotFound, 0};
+  if (DosError error = impl_->Resolve(to, PathUse::Create, target); error != DosError::None)
+    return {error, 0};
+  if (target.drive != source.drive) return {DosError::NotSameDevice, 0};
+  if (target.namesDirectory || !target.listing) return {DosError::PathNotFound, 0};
   bool sameFolder = target.hostParts == source.hostParts;
   bool sameEntry = target.entry && sameFolder && target.entry->hostName == source.entry->hostName;
-  if (target.entry && !sameEntry) return {doserr::kAccessDenied, 0};
-  if (source.entry->directory && !sameFolder) return {doserr::kAccessDenied, 0};
+  if (target.entry && !sameEntry) return {DosError::AccessDenied, 0};
+  if (source.entry->directory && !sameFolder) return {DosError::AccessDenied, 0};
   Drive& drive = *source.drive;
   if (impl_->CheckWritable(drive) != WriteCheck::Proceed) {
-    return {doserr::kFailedByCriticalHandler, 0};
+    return {DosError::FailedByCriticalHandler, 0};
   }
   source.listing->Invalidate();
   target.listing->Invalidate();
   const std::string& oldName = source.entry->hostName;
   if (sameEntry) {
     // The same entry under another case of its name; an alias names its host file as it is.
-    if (!dosname::PlainHostName(oldName) || oldName == target.name.typed) return {doserr::kNone, 0};
+    if (!dosname::PlainHostName(oldName) || oldName == target.name.typed)
+      return {DosError::None, 0};
     if (::renameat(source.folder.fd(), oldName.c_str(), target.folder.fd(),
                    target.name.typed.c_str()) != 0) {
-      return {impl_->HostError(errno, drive, true, doserr::kFileNotFound), 0};
+      return {impl_->HostError(errno, drive, true, DosError::FileNotFound), 0};
     }
-    return {doserr::kNone, 0};
+    return {DosError::None, 0};
   }
   std::string newName = target.listing->HostNameForNew(target.name);
   if (RenameNoReplace(source.folder.fd(), oldName, target.folder.fd(), newName) != 0) {
-    return {impl_->HostError(errno, drive, true, doserr::kFileNotFound), 0};
+    return {impl_->HostError(errno, drive, true, DosError::FileNotFound), 0};
   }
-  return {doserr::kNone, 0};
+  return {DosError::None, 0};
 }
 
 }  // namespace pc

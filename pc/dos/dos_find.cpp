@@ -58,8 +58,9 @@ DosResult<uint16_t> Dos::FindFirst(const char* pattern, uint16_t attributes) {
   impl_->BeginCall();
   impl_->FlushAll();  // the sizes found are the files' sizes
   ResolvedPath resolved;
-  if (uint16_t error = impl_->Resolve(pattern, PathUse::Pattern, resolved)) return {error, 0};
-  if (resolved.namesDirectory) return {doserr::kPathNotFound, 0};
+  if (DosError error = impl_->Resolve(pattern, PathUse::Pattern, resolved); error != DosError::None)
+    return {error, 0};
+  if (resolved.namesDirectory) return {DosError::PathNotFound, 0};
 
   SearchFolder folder{resolved.drive->letter, resolved.hostParts};
   auto& folders = impl_->searchFolders;
@@ -88,20 +89,20 @@ DosResult<uint16_t> Dos::FindNext() {
   return {impl_->ContinueSearch(), 0};
 }
 
-uint16_t Dos::Impl::ContinueSearch() {
+DosError Dos::Impl::ContinueSearch() {
   size_t folderIndex = GetWord(dta + kStateFolder);
-  if (folderIndex >= searchFolders.size()) return doserr::kNoMoreFiles;
+  if (folderIndex >= searchFolders.size()) return DosError::NoMoreFiles;
   const SearchFolder& folder = searchFolders[folderIndex];
   Drive* drive = FindDrive(folder.drive);
   if (!drive || !drive->mounted || dta[kStateDrive] != drive->Index()) {
-    return doserr::kNoMoreFiles;
+    return DosError::NoMoreFiles;
   }
   uint8_t mask = dta[kStateMask];
-  if (mask == attr::kVolume) return doserr::kNoMoreFiles;
-  if (EnsureReady(*drive, false) != doserr::kNone) return doserr::kNoMoreFiles;
+  if (mask == attr::kVolume) return DosError::NoMoreFiles;
+  if (EnsureReady(*drive, false) != DosError::None) return DosError::NoMoreFiles;
   hostfs::Folder open = WalkTo(*drive, folder.hostParts);
   FolderListing* listing = open.valid() ? ListingOf(*drive, open.fd()) : nullptr;
-  if (!listing) return doserr::kNoMoreFiles;
+  if (!listing) return DosError::NoMoreFiles;
   const std::vector<FolderListing::SearchEntry>& entries = listing->Sorted();
   dosname::FcbName pattern;
   std::memcpy(pattern.data(), dta + kStatePattern, pattern.size());
@@ -137,10 +138,10 @@ uint16_t Dos::Impl::ContinueSearch() {
     PutDword(dta + kRecordSize, found.size);
     std::memcpy(dta + kRecordName, entry.dos.data(),
                 std::min(entry.dos.size(), kRecordNameSize - 1));
-    return doserr::kNone;
+    return DosError::None;
   }
   PutDword(dta + kStateIndex, uint32_t(std::min<size_t>(total, UINT32_MAX)));
-  return doserr::kNoMoreFiles;
+  return DosError::NoMoreFiles;
 }
 
 }  // namespace pc

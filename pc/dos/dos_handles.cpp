@@ -93,7 +93,7 @@ bool Dos::Impl::Flush(OpenFile& file) {
     file.pending.erase(file.pending.begin(), file.pending.begin() + ptrdiff_t(done));
     file.pendingAt += done;
     if (DiskFullError(error) || !drive || closingAll) {
-      file.flushError = doserr::kDiskFull;
+      file.flushError = DosError::DiskFull;
     } else if (error == EIO) {
       // The disk refused the sectors: the handler hears of it now, as on a PC.
       CriticalAction action = Ask(dosconst::kCriticalWriteFault, *drive, true);
@@ -102,9 +102,9 @@ bool Dos::Impl::Flush(OpenFile& file) {
         DropPending(file);
         return true;
       }
-      file.flushError = doserr::kFailedByCriticalHandler;
+      file.flushError = DosError::FailedByCriticalHandler;
     } else {
-      file.flushError = HostError(error, *drive, true, doserr::kAccessDenied);
+      file.flushError = HostError(error, *drive, true, DosError::AccessDenied);
     }
     DropPending(file);
     // The kept size counted bytes that never reached the host.
@@ -149,10 +149,10 @@ void Dos::Impl::CloseAll() {
 DosResult<uint16_t> Dos::Close(uint16_t handle) {
   impl_->BeginCall();
   OpenFile* file = impl_->Handle(handle);
-  if (!file) return {doserr::kInvalidHandle, 0};
+  if (!file) return {DosError::InvalidHandle, 0};
   impl_->Flush(*file);
-  uint16_t error = file->flushError;
-  file->flushError = doserr::kNone;
+  DosError error = file->flushError;
+  file->flushError = DosError::None;
   const bool disk = file->kind == OpenFile::Kind::Disk;
   const char drive = file->drive;
   impl_->handles[handle].reset();
@@ -166,12 +166,12 @@ DosResult<uint16_t> Dos::Close(uint16_t handle) {
 DosResult<uint16_t> Dos::DuplicateHandle(uint16_t handle) {
   impl_->BeginCall();
   OpenFile* file = impl_->Handle(handle);
-  if (!file) return {doserr::kInvalidHandle, 0};
+  if (!file) return {DosError::InvalidHandle, 0};
   impl_->Flush(*file);
   int copy = impl_->FreeHandle();
-  if (copy < 0) return {doserr::kTooManyOpenFiles, 0};
+  if (copy < 0) return {DosError::TooManyOpenFiles, 0};
   impl_->handles[copy] = impl_->handles[handle];
-  return {doserr::kNone, uint16_t(copy)};
+  return {DosError::None, uint16_t(copy)};
 }
 
 // --- 68h: commit file ----------------------------------------------------------------------
@@ -179,14 +179,14 @@ DosResult<uint16_t> Dos::DuplicateHandle(uint16_t handle) {
 DosResult<uint16_t> Dos::Commit(uint16_t handle) {
   impl_->BeginCall();
   OpenFile* file = impl_->Handle(handle);
-  if (!file) return {doserr::kInvalidHandle, 0};
-  if (file->kind != OpenFile::Kind::Disk) return {doserr::kNone, 0};
+  if (!file) return {DosError::InvalidHandle, 0};
+  if (file->kind != OpenFile::Kind::Disk) return {DosError::None, 0};
   if (impl_->Flush(*file) && ::fdatasync(file->fd.get()) != 0 && errno == EIO) {
     Drive* drive = impl_->FindDrive(file->drive);
-    if (drive) file->flushError = impl_->HostError(EIO, *drive, true, doserr::kAccessDenied);
+    if (drive) file->flushError = impl_->HostError(EIO, *drive, true, DosError::AccessDenied);
   }
-  uint16_t error = file->flushError;
-  file->flushError = doserr::kNone;
+  DosError error = file->flushError;
+  file->flushError = DosError::None;
   return {error, 0};
 }
 

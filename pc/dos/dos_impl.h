@@ -91,7 +91,7 @@ struct OpenFile {
   std::vector<uint8_t> pending;
   uint64_t pendingAt = 0;
   // A flush that failed, reported at the next write, commit or close.
-  uint16_t flushError = doserr::kNone;
+  DosError flushError = DosError::None;
 };
 
 // Where a DOS path leads: the folder that holds its last component, held open, and,
@@ -155,17 +155,17 @@ struct Dos::Impl {
   Drive* FindDrive(char letter);
   // Asks the INT 24h handler; Abort ends the program here.
   CriticalAction Ask(uint8_t code, const Drive& drive, bool writing);
-  // 0 when the drive holds a readable folder; else the critical error 02h is raised and
-  // the DOS error after the handler's answer is returned.
-  uint16_t EnsureReady(Drive& drive, bool writing);
+  // None when the drive holds a readable folder; else the critical error 02h is raised
+  // and the DOS error after the handler's answer is returned.
+  DosError EnsureReady(Drive& drive, bool writing);
   // Raises write-protect (00h) while the drive is read-only or `hostReadOnly`.
   WriteCheck CheckWritable(Drive& drive, bool hostReadOnly = false);
   // The DOS error for a failed host call (errno), raising a critical error where a PC
   // would. `notFound` is what ENOENT means for the call (02h or 03h).
-  uint16_t HostError(int error, Drive& drive, bool writing, uint16_t notFound);
+  DosError HostError(int error, Drive& drive, bool writing, DosError notFound);
 
   // --- paths (dos_drives.cpp) ---
-  uint16_t Resolve(const char* path, PathUse use, ResolvedPath& out);
+  DosError Resolve(const char* path, PathUse use, ResolvedPath& out);
   // The folder below the drive's root, walked to one name at a time.
   hostfs::Folder WalkTo(const Drive& drive, const std::vector<std::string>& hostParts) const;
   // The listing of the folder open on `fd`, up to date; nullptr when it cannot be read.
@@ -197,7 +197,7 @@ struct Dos::Impl {
   FarPointer Vector(uint8_t number) const;
   void StoreVector(uint8_t number, FarPointer handler);  // without the 25h call's cost
   // Find-next from the search state in the current DTA.
-  uint16_t ContinueSearch();
+  DosError ContinueSearch();
 };
 
 }  // namespace pc

@@ -105,16 +105,16 @@ CriticalAction Dos::Impl::Ask(uint8_t code, const Drive& drive, bool writing) {
   return action;
 }
 
-uint16_t Dos::Impl::EnsureReady(Drive& drive, bool writing) {
+DosError Dos::Impl::EnsureReady(Drive& drive, bool writing) {
   for (int retries = 0;; ++retries) {
     if (drive.mounted && drive.mount.ready) {
       // The folder is opened once; a mount whose folder was missing is tried again.
       if (!drive.rootFd.valid()) drive.rootFd = hostfs::OpenRoot(drive.rootText);
-      if (drive.rootFd.valid()) return doserr::kNone;
+      if (drive.rootFd.valid()) return DosError::None;
     }
     CriticalAction action = Ask(dosconst::kCriticalNotReady, drive, writing);
     if (action != CriticalAction::Retry || retries >= dosconst::kCriticalRetries) {
-      return doserr::kFailedByCriticalHandler;
+      return DosError::FailedByCriticalHandler;
     }
   }
 }

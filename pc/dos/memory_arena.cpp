@@ -65,15 +65,15 @@ void MemoryArena::Split(Mcb& mcb, uint16_t paragraphs) {
   Coalesce(rest);
 }
 
-uint16_t MemoryArena::Find(uint16_t segment, Mcb& found) {
+DosError MemoryArena::Find(uint16_t segment, Mcb& found) {
   for (uint16_t at = first_;;) {
     Mcb mcb = Read(at);
-    if (!Valid(mcb)) return doserr::kMemoryBlocksDestroyed;
+    if (!Valid(mcb)) return DosError::MemoryBlocksDestroyed;
     if (uint16_t(mcb.segment + 1) == segment) {
       found = mcb;
-      return doserr::kNone;
+      return DosError::None;
     }
-    if (mcb.signature == kLast) return doserr::kInvalidBlock;
+    if (mcb.signature == kLast) return DosError::InvalidBlock;
     at = mcb.Next();
   }
 }
@@ -82,51 +82,51 @@ AllocResult MemoryArena::Allocate(uint16_t paragraphs) {
   AllocResult result;
   for (uint16_t at = first_;;) {
     Mcb mcb = Read(at);
-    if (!Valid(mcb) || !Coalesce(mcb)) return {doserr::kMemoryBlocksDestroyed, 0, 0};
+    if (!Valid(mcb) || !Coalesce(mcb)) return {DosError::MemoryBlocksDestroyed, 0, 0};
     if (mcb.owner == kFree) {
       if (mcb.size >= paragraphs) {
         mcb.owner = psp_;
         Split(mcb, paragraphs);
         Write(mcb);
-        return {doserr::kNone, uint16_t(mcb.segment + 1), 0};
+        return {DosError::None, uint16_t(mcb.segment + 1), 0};
       }
       result.largest = std::max(result.largest, mcb.size);
     }
     if (mcb.signature == kLast) break;
     at = mcb.Next();
   }
-  result.error = doserr::kInsufficientMemory;
+  result.error = DosError::InsufficientMemory;
   return result;
 }
 
-uint16_t MemoryArena::Free(uint16_t segment) {
+DosError MemoryArena::Free(uint16_t segment) {
   Mcb mcb;
-  if (uint16_t error = Find(segment, mcb)) return error;
+  if (DosError error = Find(segment, mcb); error != DosError::None) return error;
   mcb.owner = kFree;
   Write(mcb);
-  return doserr::kNone;
+  return DosError::None;
 }
 
 AllocResult MemoryArena::Resize(uint16_t segment, uint16_t paragraphs) {
   Mcb mcb;
-  if (uint16_t error = Find(segment, mcb)) return {error, 0, 0};
+  if (DosError error = Find(segment, mcb); error != DosError::None) return {error, 0, 0};
   uint16_t room = mcb.size;
   if (mcb.signature == kMiddle) {
     Mcb next = Read(mcb.Next());
-    if (!Valid(next) || !Coalesce(next)) return {doserr::kMemoryBlocksDestroyed, 0, 0};
+    if (!Valid(next) || !Coalesce(next)) return {DosError::MemoryBlocksDestroyed, 0, 0};
     if (next.owner == kFree) room = uint16_t(room + 1 + next.size);
-    if (paragraphs > room) return {doserr::kInsufficientMemory, 0, room};
+    if (paragraphs > room) return {DosError::InsufficientMemory, 0, room};
     if (next.owner == kFree && paragraphs > mcb.size) {
       mcb.size = room;
       mcb.signature = next.signature;
     }
   } else if (paragraphs > room) {
-    return {doserr::kInsufficientMemory, 0, room};
+    return {DosError::InsufficientMemory, 0, room};
   }
   if (mcb.owner == kFree) mcb.owner = psp_;
   Write(mcb);
   Split(mcb, paragraphs);
-  return {doserr::kNone, segment, 0};
+  return {DosError::None, segment, 0};
 }
 
 }  // namespace pc

@@ -19,7 +19,7 @@ class MemoryArena {
   MemoryArena(ConventionalMemory& memory, uint16_t pspSegment, uint16_t topSegment);
 
   AllocResult Allocate(uint16_t paragraphs);                  // first fit
-  uint16_t Free(uint16_t segment);                            // DOS error code
+  DosError Free(uint16_t segment);
   AllocResult Resize(uint16_t segment, uint16_t paragraphs);  // largest = room of the block
   uint16_t ProgramSegment() const { return psp_; }
 
@@ -37,7 +37,7 @@ class MemoryArena {
   // Joins a free block with the free blocks after it. False when the chain is broken.
   bool Coalesce(Mcb& mcb);
   // The block whose data starts at `segment`, or an error (09h not a block, 07h broken).
-  uint16_t Find(uint16_t segment, Mcb& found);
+  DosError Find(uint16_t segment, Mcb& found);
   // Cuts `mcb` to `paragraphs`, the rest becoming a free block after it.
   void Split(Mcb& mcb, uint16_t paragraphs);
 

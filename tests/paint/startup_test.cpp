@@ -11,6 +11,7 @@
 #include "paint/version.h"
 #include "pc/machine.h"
 #include "tests/paint/palvoro_harness.h"
+#include "tests/support/dos_error_names.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ TEST(Startup, TheCriticalErrorRoutineEndsWithTheRun) {
   for (int plane = 0; plane < 4; ++plane)
     for (uint32_t offset = 0; offset < 38400; ++offset)
       before.push_back(machine.vga.PlaneByte(plane, offset));
-  EXPECT_EQ(machine.dos.Open("A:\\PIC.LBM", 0).error, pc::doserr::kFailedByCriticalHandler);
+  EXPECT_EQ(machine.dos.Open("A:\\PIC.LBM", 0).error, pc::DosError::FailedByCriticalHandler);
   for (int plane = 0; plane < 4; ++plane)
     for (uint32_t offset = 0; offset < 38400; ++offset)
       after.push_back(machine.vga.PlaneByte(plane, offset));

@@ -76,7 +76,7 @@ TEST_F(DosFiles, ReadWriteSeekAndTruncate) {
   std::memset(buffer, 0, sizeof buffer);
   EXPECT_EQ(dos().Read(opened.value, buffer, 3).value, 3);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer)), "012");
-  EXPECT_EQ(dos().Seek(opened.value, 3, 0).error, doserr::kInvalidFunction);
+  EXPECT_EQ(dos().Seek(opened.value, 3, 0).error, DosError::InvalidFunction);
 }
 
 TEST_F(DosFiles, AccessModesAreEnforced) {
@@ -85,12 +85,12 @@ TEST_F(DosFiles, AccessModesAreEnforced) {
   uint8_t buffer[4];
   auto reading = dos().Open("A.TXT", 0);
   ASSERT_TRUE(reading.ok());
-  EXPECT_EQ(dos().Write(reading.value, Bytes("x"), 1).error, doserr::kAccessDenied);
+  EXPECT_EQ(dos().Write(reading.value, Bytes("x"), 1).error, DosError::AccessDenied);
   auto writing = dos().Open("A.TXT", 1);
   ASSERT_TRUE(writing.ok());
-  EXPECT_EQ(dos().Read(writing.value, buffer, 1).error, doserr::kAccessDenied);
+  EXPECT_EQ(dos().Read(writing.value, buffer, 1).error, DosError::AccessDenied);
   EXPECT_EQ(dos().Write(writing.value, Bytes("x"), 1).value, 1);
-  EXPECT_EQ(dos().Open("A.TXT", 3).error, doserr::kInvalidAccess);
+  EXPECT_EQ(dos().Open("A.TXT", 3).error, DosError::InvalidAccess);
   EXPECT_TRUE(dos().Open("A.TXT", 0x42).ok());  // sharing bits are accepted
   EXPECT_EQ(ReadHostFile(cFolder / "A.TXT"), "xbc");
 }
@@ -101,10 +101,10 @@ TEST_F(DosFiles, BadHandlesAnswerInvalidHandle) {
   dos().Close(h);
   uint8_t buffer[4];
   for (uint16_t bad : {h, uint16_t(20), uint16_t(0xFFFF)}) {
-    EXPECT_EQ(dos().Read(bad, buffer, 1).error, doserr::kInvalidHandle) << bad;
-    EXPECT_EQ(dos().Write(bad, buffer, 1).error, doserr::kInvalidHandle) << bad;
-    EXPECT_EQ(dos().Seek(bad, 0, 0).error, doserr::kInvalidHandle) << bad;
-    EXPECT_EQ(dos().Close(bad).error, doserr::kInvalidHandle) << bad;
+    EXPECT_EQ(dos().Read(bad, buffer, 1).error, DosError::InvalidHandle) << bad;
+    EXPECT_EQ(dos().Write(bad, buffer, 1).error, DosError::InvalidHandle) << bad;
+    EXPECT_EQ(dos().Seek(bad, 0, 0).error, DosError::InvalidHandle) << bad;
+    EXPECT_EQ(dos().Close(bad).error, DosError::InvalidHandle) << bad;
   }
 }
 
@@ -112,8 +112,8 @@ TEST_F(DosFiles, TwentyHandlesAtMost) {
   WriteHostFile(cFolder / "A.TXT", "abc");
   Boot();
   for (int i = 5; i < 20; ++i) EXPECT_EQ(dos().Open("A.TXT", 0).value, i);
-  EXPECT_EQ(dos().Open("A.TXT", 0).error, doserr::kTooManyOpenFiles);
-  EXPECT_EQ(dos().Create("B.TXT", 0).error, doserr::kTooManyOpenFiles);
+  EXPECT_EQ(dos().Open("A.TXT", 0).error, DosError::TooManyOpenFiles);
+  EXPECT_EQ(dos().Create("B.TXT", 0).error, DosError::TooManyOpenFiles);
   dos().Close(9);
   EXPECT_EQ(dos().Open("A.TXT", 0).value, 9);
 }
@@ -127,31 +127,31 @@ TEST_F(DosFiles, DeleteRenameAndTheirRefusals) {
   struct Case {
     const char* from;
     const char* to;  // nullptr: delete
-    uint16_t error;
+    DosError error;
   };
   const Case cases[] = {
-      {"NONE.TXT", nullptr, doserr::kFileNotFound},
-      {"SUB", nullptr, doserr::kAccessDenied},
-      {"NODIR\\A.TXT", nullptr, doserr::kPathNotFound},
-      {"*.TXT", nullptr, doserr::kFileNotFound},
-      {"A.TXT", "B.TXT", doserr::kAccessDenied},
-      {"A.TXT", "D:\\A.TXT", doserr::kNotSameDevice},
-      {"NONE.TXT", "X.TXT", doserr::kFileNotFound},
-      {"A.TXT", "NODIR\\A.TXT", doserr::kPathNotFound},
-      {"A.TXT", "SUB\\MOVED.TXT", doserr::kNone},
-      {"SUB\\MOVED.TXT", "SUB\\c.txt", doserr::kAccessDenied},
-      {"SUB", "FOLDER", doserr::kNone},
-      {"B.TXT", nullptr, doserr::kNone},
-      {"FOLDER\\C.TXT", nullptr, doserr::kNone},
+      {"NONE.TXT", nullptr, DosError::FileNotFound},
+      {"SUB", nullptr, DosError::AccessDenied},
+      {"NODIR\\A.TXT", nullptr, DosError::PathNotFound},
+      {"*.TXT", nullptr, DosError::FileNotFound},
+      {"A.TXT", "B.TXT", DosError::AccessDenied},
+      {"A.TXT", "D:\\A.TXT", DosError::NotSameDevice},
+      {"NONE.TXT", "X.TXT", DosError::FileNotFound},
+      {"A.TXT", "NODIR\\A.TXT", DosError::PathNotFound},
+      {"A.TXT", "SUB\\MOVED.TXT", DosError::None},
+      {"SUB\\MOVED.TXT", "SUB\\c.txt", DosError::AccessDenied},
+      {"SUB", "FOLDER", DosError::None},
+      {"B.TXT", nullptr, DosError::None},
+      {"FOLDER\\C.TXT", nullptr, DosError::None},
   };
   for (const Case& c : cases) {
-    uint16_t error = c.to ? dos().Rename(c.from, c.to).error : dos().Delete(c.from).error;
+    DosError error = c.to ? dos().Rename(c.from, c.to).error : dos().Delete(c.from).error;
     EXPECT_EQ(error, c.error) << c.from << " -> " << (c.to ? c.to : "delete");
   }
   EXPECT_EQ(ReadHostFile(cFolder / "FOLDER" / "MOVED.TXT"), "a");
   EXPECT_FALSE(fs::exists(cFolder / "B.TXT"));
   EXPECT_FALSE(fs::exists(cFolder / "FOLDER" / "C.TXT"));
-  EXPECT_EQ(dos().Open("FOLDER", 0).error, doserr::kAccessDenied);
+  EXPECT_EQ(dos().Open("FOLDER", 0).error, DosError::AccessDenied);
 }
 
 TEST_F(DosFiles, FullDriveGivesShortWritesWithoutError) {
@@ -236,7 +236,7 @@ TEST_F(DosFullDrive, ReplacingCuttingAndDeletingGiveRoomBack) {
   EXPECT_EQ(Put(replaced.value, 200), 100);
   // A cut that would extend the file past the limit stops at it.
   dos().Seek(replaced.value, 0, 5000);
-  EXPECT_EQ(dos().Write(replaced.value, Bytes(""), 0).error, doserr::kNone);
+  EXPECT_EQ(dos().Write(replaced.value, Bytes(""), 0).error, DosError::None);
   EXPECT_EQ(fs::file_size(Host("OLD.DAT")), 1000u);
 }
 
@@ -268,12 +268,12 @@ TEST_F(DosFiles, WriteProtectedDriveRaisesCriticalError00hThenFails) {
   Boot({MountOf('C', cFolder), ro});
   InstallHandler({CriticalAction::Fail});
 
-  EXPECT_EQ(dos().Create("D:\\NEW.TXT", 0).error, doserr::kFailedByCriticalHandler);
-  EXPECT_EQ(dos().Delete("D:\\KEEP.TXT").error, doserr::kFailedByCriticalHandler);
-  EXPECT_EQ(dos().Rename("D:\\KEEP.TXT", "D:\\GONE.TXT").error, doserr::kFailedByCriticalHandler);
+  EXPECT_EQ(dos().Create("D:\\NEW.TXT", 0).error, DosError::FailedByCriticalHandler);
+  EXPECT_EQ(dos().Delete("D:\\KEEP.TXT").error, DosError::FailedByCriticalHandler);
+  EXPECT_EQ(dos().Rename("D:\\KEEP.TXT", "D:\\GONE.TXT").error, DosError::FailedByCriticalHandler);
   auto opened = dos().Open("D:\\KEEP.TXT", 2);  // opening touches nothing yet
   ASSERT_TRUE(opened.ok());
-  EXPECT_EQ(dos().Write(opened.value, Bytes("x"), 1).error, doserr::kFailedByCriticalHandler);
+  EXPECT_EQ(dos().Write(opened.value, Bytes("x"), 1).error, DosError::FailedByCriticalHandler);
   ASSERT_EQ(calls.size(), 4u);
   for (const CriticalErrorInfo& info : calls) {
     EXPECT_EQ(info.code, 0x00);
@@ -302,7 +302,7 @@ TEST_F(DosFiles, EmptyDrivesRaiseNotReadyThenFail) {
   dos().SetDta(dta);
   struct Case {
     const char* what;
-    std::function<uint16_t()> call;
+    std::function<DosError()> call;
     uint8_t drive;
   };
   const Case cases[] = {
@@ -316,7 +316,7 @@ TEST_F(DosFiles, EmptyDrivesRaiseNotReadyThenFail) {
   };
   for (const Case& c : cases) {
     calls.clear();
-    EXPECT_EQ(c.call(), doserr::kFailedByCriticalHandler) << c.what;
+    EXPECT_EQ(c.call(), DosError::FailedByCriticalHandler) << c.what;
     ASSERT_EQ(calls.size(), 1u) << c.what;
     EXPECT_EQ(calls[0].code, 0x02) << c.what;
     EXPECT_EQ(calls[0].drive, c.drive) << c.what;
@@ -341,9 +341,9 @@ TEST_F(DosFiles, RetryAfterTheDisketteIsInsertedSucceeds) {
 TEST_F(DosFiles, RetriesAreLimitedAndTheDefaultHandlerFails) {
   Boot();
   // No handler installed: DOS's own answers Fail, nothing is called.
-  EXPECT_EQ(dos().Open("A:\\PIC.LBM", 0).error, doserr::kFailedByCriticalHandler);
+  EXPECT_EQ(dos().Open("A:\\PIC.LBM", 0).error, DosError::FailedByCriticalHandler);
   InstallHandler({CriticalAction::Retry});
-  EXPECT_EQ(dos().Open("A:\\PIC.LBM", 0).error, doserr::kFailedByCriticalHandler);
+  EXPECT_EQ(dos().Open("A:\\PIC.LBM", 0).error, DosError::FailedByCriticalHandler);
   EXPECT_EQ(calls.size(), 4u);  // the first try and three retries
 }
 
@@ -440,12 +440,12 @@ TEST_P(DosHostDiskFull, ShowsAtTheFlush) {
     const char* what;
     int blocks;
     int shortAt;  // the first write that falls short, or -1
-    uint16_t closeError;
+    DosError closeError;
   };
   const Case cases[] = {
-      {"within the room", 40, -1, doserr::kNone},
-      {"past the room, within the buffer", 60, -1, doserr::kDiskFull},
-      {"past the buffer", 70, 65, doserr::kDiskFull},
+      {"within the room", 40, -1, DosError::None},
+      {"past the room, within the buffer", 60, -1, DosError::DiskFull},
+      {"past the buffer", 70, 65, DosError::DiskFull},
   };
   std::string block(kBlock, 'x');
   for (const Case& c : cases) {
@@ -462,7 +462,7 @@ TEST_P(DosHostDiskFull, ShowsAtTheFlush) {
     }
     EXPECT_EQ(shortAt, c.shortAt) << c.what;
     EXPECT_EQ(dos().Close(created.value).error, c.closeError) << c.what;
-    uint64_t expected = c.closeError ? kRoom : uint64_t(c.blocks) * kBlock;
+    uint64_t expected = c.closeError != DosError::None ? kRoom : uint64_t(c.blocks) * kBlock;
     EXPECT_EQ(fs::file_size(small / "FULL.DAT"), expected) << c.what;
   }
   EXPECT_TRUE(calls.empty());

@@ -32,10 +32,10 @@ class DosFind : public DosFixture {
     dos().SetDta(dta);
   }
 
-  // Every name a search returns, joined by spaces, or "error N" when the first fails.
+  // Every name a search returns, joined by spaces, or the error when the first fails.
   std::string Search(const char* pattern, uint16_t attributes) {
     auto found = dos().FindFirst(pattern, attributes);
-    if (!found.ok()) return "error " + std::to_string(found.error);
+    if (!found.ok()) return "error " + DosErrorText(found.error);
     std::string names;
     do {
       names += (names.empty() ? "" : " ") + std::string(reinterpret_cast<char*>(dta + 30));
@@ -65,11 +65,11 @@ TEST_F(DosFind, FiltersByAttributeAndPattern) {
       {"README", attr::kArchive, "README"},  // archive and read-only never filter
       {"PICTURES\\*.*", attr::kDirectory, ". .. CAT.LBM"},
       {"C:\\PICTURES\\*.LBM", 0, "CAT.LBM"},
-      {"*.LBM", attr::kVolume, "error 18"},  // only the volume label: there is none
-      {"*.PCX", 0, "error 18"},
-      {"NODIR\\*.*", 0, "error 3"},
-      {"A.LBM\\*.*", 0, "error 3"},
-      {"C:\\", 0, "error 3"},
+      {"*.LBM", attr::kVolume, "error NoMoreFiles (12h)"},  // only the volume label: there is none
+      {"*.PCX", 0, "error NoMoreFiles (12h)"},
+      {"NODIR\\*.*", 0, "error PathNotFound (03h)"},
+      {"A.LBM\\*.*", 0, "error PathNotFound (03h)"},
+      {"C:\\", 0, "error PathNotFound (03h)"},
   };
   for (const SearchCase& c : cases) {
     EXPECT_EQ(Search(c.pattern, c.attributes), c.names) << c.pattern << " " << c.attributes;
@@ -86,8 +86,8 @@ TEST_F(DosFind, RecordLayout) {
   EXPECT_GE(date >> 9, 2020 - 1980);  // the host file's year
   EXPECT_GE((date >> 5) & 15, 1);     // month 1-12
   EXPECT_LE((date >> 5) & 15, 12);
-  EXPECT_EQ(dos().FindNext().error, doserr::kNoMoreFiles);
-  EXPECT_EQ(dos().FindNext().error, doserr::kNoMoreFiles);  // and stays so
+  EXPECT_EQ(dos().FindNext().error, DosError::NoMoreFiles);
+  EXPECT_EQ(dos().FindNext().error, DosError::NoMoreFiles);  // and stays so
 
   ASSERT_TRUE(dos().FindFirst("PICTURES\\*.*", attr::kDirectory).ok());
   EXPECT_EQ(dta[21], attr::kDirectory);  // "." is a plain directory entry
@@ -168,7 +168,7 @@ TEST(DosHugeFolder, EverySearchEnds) {
     }
     EXPECT_EQ(found, c.found) << c.pattern;
     EXPECT_TRUE(ordered) << c.pattern;
-    EXPECT_EQ(machine.dos.FindNext().error, doserr::kNoMoreFiles) << c.pattern;
+    EXPECT_EQ(machine.dos.FindNext().error, DosError::NoMoreFiles) << c.pattern;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "pc/machine.h"
+#include "tests/support/dos_error_names.h"
 
 namespace pc {
 namespace {
@@ -47,11 +48,11 @@ TEST(DosMemory, TheProgramOwnsEverythingUntilItShrinks) {
   Dos& dos = machine.dos;
   EXPECT_EQ(dos.PspSegment(), kPsp);
   AllocResult refused = dos.Allocate(1);
-  EXPECT_EQ(refused.error, doserr::kInsufficientMemory);
+  EXPECT_EQ(refused.error, DosError::InsufficientMemory);
   EXPECT_EQ(refused.largest, 0);
   // Growing the program block beyond the top reports how far it can grow.
   AllocResult grow = dos.Resize(kPsp, 0xFFFF);
-  EXPECT_EQ(grow.error, doserr::kInsufficientMemory);
+  EXPECT_EQ(grow.error, DosError::InsufficientMemory);
   EXPECT_EQ(grow.largest, kTop - kPsp);
 
   ASSERT_TRUE(dos.Resize(kPsp, 4500).ok());
@@ -65,10 +66,10 @@ TEST(DosMemory, TheProgramOwnsEverythingUntilItShrinks) {
   }
   ASSERT_TRUE(dos.Allocate(4096).ok());
   AllocResult rest = dos.Allocate(0xFFFF);
-  EXPECT_EQ(rest.error, doserr::kInsufficientMemory);
+  EXPECT_EQ(rest.error, DosError::InsufficientMemory);
   EXPECT_EQ(rest.largest, (kTop - kPsp) - 4501 - 4 * 2401 - 4097);
   EXPECT_TRUE(dos.Allocate(rest.largest).ok());
-  EXPECT_EQ(dos.Allocate(0).error, doserr::kInsufficientMemory);  // not even room for an MCB
+  EXPECT_EQ(dos.Allocate(0).error, DosError::InsufficientMemory);  // not even room for an MCB
 }
 
 TEST(DosMemory, FreedBlocksAreReusedAndJoined) {
@@ -89,7 +90,7 @@ TEST(DosMemory, FreedBlocksAreReusedAndJoined) {
   ASSERT_TRUE(dos.Resize(a, 50).ok());
   EXPECT_EQ(dos.Allocate(49).segment, a + 51);
   AllocResult tooBig = dos.Resize(a, 60);
-  EXPECT_EQ(tooBig.error, doserr::kInsufficientMemory);
+  EXPECT_EQ(tooBig.error, DosError::InsufficientMemory);
   EXPECT_EQ(tooBig.largest, 50);
 }
 
@@ -99,13 +100,13 @@ TEST(DosMemory, BadSegmentsAndDestroyedBlocks) {
   dos.Resize(kPsp, 100);
   uint16_t block = dos.Allocate(100).segment;
   for (uint16_t bad : {uint16_t(block + 1), uint16_t(0x0100), uint16_t(0xB000)}) {
-    EXPECT_EQ(dos.Free(bad).error, doserr::kInvalidBlock) << bad;
-    EXPECT_EQ(dos.Resize(bad, 1).error, doserr::kInvalidBlock) << bad;
+    EXPECT_EQ(dos.Free(bad).error, DosError::InvalidBlock) << bad;
+    EXPECT_EQ(dos.Resize(bad, 1).error, DosError::InvalidBlock) << bad;
   }
   // The program writes one paragraph past its block: the next MCB is gone.
   std::fill_n(machine.memory.At(block, 100 * 16), 16, uint8_t(0xAA));
-  EXPECT_EQ(dos.Allocate(10).error, doserr::kMemoryBlocksDestroyed);
-  EXPECT_EQ(dos.Free(block + 101).error, doserr::kMemoryBlocksDestroyed);
+  EXPECT_EQ(dos.Allocate(10).error, DosError::MemoryBlocksDestroyed);
+  EXPECT_EQ(dos.Free(block + 101).error, DosError::MemoryBlocksDestroyed);
 }
 
 TEST(DosMemory, TooLittleMemoryForTheFifthBlock) {
@@ -116,7 +117,7 @@ TEST(DosMemory, TooLittleMemoryForTheFifthBlock) {
   ASSERT_TRUE(dos.Resize(kPsp, 4500).ok());
   for (int i = 0; i < 4; ++i) ASSERT_TRUE(dos.Allocate(2400).ok());
   AllocResult list = dos.Allocate(4096);
-  EXPECT_EQ(list.error, doserr::kInsufficientMemory);
+  EXPECT_EQ(list.error, DosError::InsufficientMemory);
   EXPECT_EQ(list.largest, 4000);
 }
 

@@ -31,10 +31,10 @@ class DosPaths : public DosFixture {
     Boot({MountOf('C', cFolder), MountOf('D', root / "d")});
   }
 
-  // The file's contents read through DOS, or the DOS error as "error N".
+  // The file's contents read through DOS, or "error " and the DOS error.
   std::string ReadThroughDos(const char* path) {
     auto opened = dos().Open(path, 0);
-    if (!opened.ok()) return "error " + std::to_string(opened.error);
+    if (!opened.ok()) return "error " + DosErrorText(opened.error);
     uint8_t buffer[64] = {};
     auto read = dos().Read(opened.value, buffer, sizeof buffer);
     dos().Close(opened.value);
@@ -45,14 +45,14 @@ class DosPaths : public DosFixture {
     char buffer[80];
     std::memset(buffer, 'X', sizeof buffer);
     auto result = dos().GetCurrentDirectory(drive, buffer);
-    if (!result.ok()) return "error " + std::to_string(result.error);
+    if (!result.ok()) return "error " + DosErrorText(result.error);
     return buffer;
   }
 };
 
 struct PathCase {
   const char* path;
-  const char* expected;  // contents, or "error N"
+  const char* expected;  // contents, or "error " and the DOS error
 };
 
 TEST_F(DosPaths, ResolvesInsideTheDriveOnly) {
@@ -72,22 +72,22 @@ TEST_F(DosPaths, ResolvesInsideTheDriveOnly) {
       {"D:ONDRIVE.TXT", "d"},
       {"d:\\ondrive.txt", "d"},
       {"HOLIDA~1.LBM", "holiday"},  // a long host name is reached by its alias
-      {"HOLIDAY PHOTO.LBM", "error 2"},
-      {"\\INSIDE.TXT", "root"},     // a link inside the drive is followed
-      {"\\SECRET.TXT", "error 2"},  // a link leading outside does not exist
-      {"\\ESCAPE\\SECRET.TXT", "error 3"},
-      {"C:\\..\\outside\\secret.txt", "error 3"},
-      {"/tmp/x", "error 3"},
-      {"NOPE.TXT", "error 2"},
-      {"NODIR\\CAT.LBM", "error 3"},
-      {"CAT.LBM\\X", "error 3"},
-      {"Q:\\CAT.LBM", "error 3"},
-      {"", "error 2"},
-      {"C:\\", "error 2"},
-      {"CAT?.LBM", "error 2"},
-      {"C\\\\CAT.LBM", "error 3"},
-      {"A+B.LBM", "error 2"},
-      {"PIC|TURES\\CAT.LBM", "error 3"},
+      {"HOLIDAY PHOTO.LBM", "error FileNotFound (02h)"},
+      {"\\INSIDE.TXT", "root"},                      // a link inside the drive is followed
+      {"\\SECRET.TXT", "error FileNotFound (02h)"},  // a link leading outside does not exist
+      {"\\ESCAPE\\SECRET.TXT", "error PathNotFound (03h)"},
+      {"C:\\..\\outside\\secret.txt", "error PathNotFound (03h)"},
+      {"/tmp/x", "error PathNotFound (03h)"},
+      {"NOPE.TXT", "error FileNotFound (02h)"},
+      {"NODIR\\CAT.LBM", "error PathNotFound (03h)"},
+      {"CAT.LBM\\X", "error PathNotFound (03h)"},
+      {"Q:\\CAT.LBM", "error PathNotFound (03h)"},
+      {"", "error FileNotFound (02h)"},
+      {"C:\\", "error FileNotFound (02h)"},
+      {"CAT?.LBM", "error FileNotFound (02h)"},
+      {"C\\\\CAT.LBM", "error PathNotFound (03h)"},
+      {"A+B.LBM", "error FileNotFound (02h)"},
+      {"PIC|TURES\\CAT.LBM", "error PathNotFound (03h)"},
   };
   for (const PathCase& c : cases) EXPECT_EQ(ReadThroughDos(c.path), c.expected) << c.path;
 }
@@ -98,7 +98,7 @@ TEST_F(DosPaths, NamesDosRefusesCannotBeCreated) {
                            "A.B.C", ".TXT",   "A B",    "NODIR\\A.TXT"};
   for (const char* name : refused) {
     auto created = dos().Create(name, 0);
-    EXPECT_EQ(created.error, doserr::kPathNotFound) << name;
+    EXPECT_EQ(created.error, DosError::PathNotFound) << name;
   }
   size_t entries = std::distance(fs::directory_iterator(cFolder), fs::directory_iterator());
   EXPECT_EQ(entries, 5u);  // ROOT.TXT, Pictures, escape, secret.txt, inside.txt: nothing new
@@ -123,10 +123,10 @@ TEST_F(DosPaths, NewFilesKeepTheTypedCaseTruncatedTo83) {
 TEST_F(DosPaths, CreateNeverFollowsALinkOutOfTheDrive) {
   fs::create_symlink(root / "outside" / "planted.txt", cFolder / "planted.txt");
   // The link is not listed, but its host name is taken: creating it is refused.
-  EXPECT_EQ(dos().Create("planted.txt", 0).error, doserr::kAccessDenied);
+  EXPECT_EQ(dos().Create("planted.txt", 0).error, DosError::AccessDenied);
   EXPECT_FALSE(fs::exists(root / "outside" / "planted.txt"));
-  EXPECT_TRUE(dos().Create("\\ESCAPE\\NEW.TXT", 0).error == doserr::kPathNotFound);
-  EXPECT_EQ(dos().Rename("ROOT.TXT", "\\ESCAPE\\ROOT.TXT").error, doserr::kPathNotFound);
+  EXPECT_TRUE(dos().Create("\\ESCAPE\\NEW.TXT", 0).error == DosError::PathNotFound);
+  EXPECT_EQ(dos().Rename("ROOT.TXT", "\\ESCAPE\\ROOT.TXT").error, DosError::PathNotFound);
   EXPECT_TRUE(fs::exists(cFolder / "ROOT.TXT"));
 }
 
@@ -150,11 +150,11 @@ TEST_F(DosPaths, CurrentDirectoryPerDriveIn47hFormat) {
   EXPECT_EQ(CurrentDirectory(), "SUB");
   EXPECT_EQ(ReadThroughDos("..\\ONDRIVE.TXT"), "d");
 
-  EXPECT_EQ(dos().ChangeDirectory("C:\\NODIR").error, doserr::kPathNotFound);
-  EXPECT_EQ(dos().ChangeDirectory("C:\\ROOT.TXT").error, doserr::kPathNotFound);
-  EXPECT_EQ(dos().ChangeDirectory("C:\\ESCAPE").error, doserr::kPathNotFound);
-  EXPECT_EQ(dos().ChangeDirectory("Q:\\").error, doserr::kPathNotFound);
-  EXPECT_EQ(CurrentDirectory(17), "error 15");  // Q: does not exist
+  EXPECT_EQ(dos().ChangeDirectory("C:\\NODIR").error, DosError::PathNotFound);
+  EXPECT_EQ(dos().ChangeDirectory("C:\\ROOT.TXT").error, DosError::PathNotFound);
+  EXPECT_EQ(dos().ChangeDirectory("C:\\ESCAPE").error, DosError::PathNotFound);
+  EXPECT_EQ(dos().ChangeDirectory("Q:\\").error, DosError::PathNotFound);
+  EXPECT_EQ(CurrentDirectory(17), "error InvalidDrive (0Fh)");  // Q: does not exist
   EXPECT_EQ(CurrentDirectory(1), "");           // A: exists; no disk access for 47h
   ASSERT_TRUE(dos().ChangeDirectory("C:\\").ok());
   EXPECT_EQ(CurrentDirectory(3), "");
@@ -179,7 +179,7 @@ TEST_F(DosPaths, DirectoryTextStaysWithin64Bytes) {
   EXPECT_EQ(std::string(buffer), text);
   EXPECT_EQ(buffer[64], 'X');  // 63 characters and the NUL: nothing beyond 64 bytes
 
-  EXPECT_EQ(dos().ChangeDirectory("Z").error, doserr::kPathNotFound);  // 65 characters
+  EXPECT_EQ(dos().ChangeDirectory("Z").error, DosError::PathNotFound);  // 65 characters
   std::memset(buffer, 'X', sizeof buffer);
   dos().GetCurrentDirectory(0, buffer);
   EXPECT_EQ(std::string(buffer), text);
@@ -197,7 +197,7 @@ TEST_F(DosPaths, AnAliasKeepsItsFileForTheLifeOfTheMount) {
 
   ASSERT_TRUE(dos().Delete("HOLIDA~1.LBM").ok());
   EXPECT_EQ(ReadThroughDos("HOLIDA~2.LBM"), "two");
-  EXPECT_EQ(ReadThroughDos("HOLIDA~1.LBM"), "error 2");
+  EXPECT_EQ(ReadThroughDos("HOLIDA~1.LBM"), "error FileNotFound (02h)");
   WriteHostFile(album / "holiday photo 0.lbm", "zero");  // bytewise first, but new
   EXPECT_EQ(ReadThroughDos("HOLIDA~2.LBM"), "two");
   EXPECT_EQ(ReadThroughDos("HOLIDA~3.LBM"), "zero");
@@ -231,7 +231,7 @@ TEST_F(DosPaths, AFolderSwappedForALinkCannotLeadOut) {
   dos().SetDta(dta);
   struct Case {
     const char* what;
-    std::function<uint16_t()> call;
+    std::function<DosError()> call;
   };
   const Case cases[] = {
       {"open", [&] { return dos().Open("SECRET.TXT", 0).error; }},
@@ -243,7 +243,7 @@ TEST_F(DosPaths, AFolderSwappedForALinkCannotLeadOut) {
       {"find", [&] { return dos().FindFirst("*.*", 0).error; }},
       {"change directory", [&] { return dos().ChangeDirectory("\\PICTURES").error; }},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.call(), doserr::kPathNotFound) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(c.call(), DosError::PathNotFound) << c.what;
   EXPECT_EQ(ReadHostFile(root / "outside" / "OUT.TXT"), "out");
   EXPECT_EQ(ReadHostFile(root / "outside" / "secret.txt"), "secret");
   EXPECT_FALSE(fs::exists(root / "outside" / "NEW.TXT"));

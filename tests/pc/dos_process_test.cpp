@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pc/core/costs.h"
@@ -20,6 +21,16 @@ using dostest::DosFixture;
 namespace fs = std::filesystem;
 
 class DosProcess : public DosFixture {};
+
+// A failed check names the DOS error and gives its number, not the enum's raw bytes.
+TEST(DosErrorPrinting, NameAndNumber) {
+  const std::pair<DosError, const char*> cases[] = {
+      {DosError::None, "None (00h)"},
+      {DosError::InvalidAccess, "InvalidAccess (0Ch)"},
+      {DosError::FailedByCriticalHandler, "FailedByCriticalHandler (53h)"},
+  };
+  for (const auto& [error, text] : cases) EXPECT_EQ(::testing::PrintToString(error), text);
+}
 
 struct TailCase {
   std::vector<std::string> arguments;
@@ -55,7 +66,7 @@ TEST_F(DosProcess, TerminateUnwindsWithTheCodeAndClosesFiles) {
   } catch (const ProgramTerminated& end) {
     EXPECT_EQ(end.returnCode, 7);
   }
-  EXPECT_EQ(dos().Close(created.value).error, doserr::kInvalidHandle);
+  EXPECT_EQ(dos().Close(created.value).error, DosError::InvalidHandle);
 }
 
 TEST_F(DosProcess, CriticalVectorSavedReplacedAndRestored) {
@@ -139,12 +150,12 @@ TEST_F(DosProcess, ARoutineLeavesDosWithItsRegistration) {
 TEST_F(DosProcess, ACriticalErrorInsideTheHandlerFailsWithoutCallingIt) {
   Boot();
   InstallHandler({CriticalAction::Fail});
-  uint16_t nestedError = 0;
+  DosError nestedError = DosError::None;
   onCall = [&](const CriticalErrorInfo&) {
     if (calls.size() == 1) nestedError = dos().Open("B:\\X", 0).error;
   };
-  EXPECT_EQ(dos().Open("A:\\X", 0).error, doserr::kFailedByCriticalHandler);
-  EXPECT_EQ(nestedError, doserr::kFailedByCriticalHandler);
+  EXPECT_EQ(dos().Open("A:\\X", 0).error, DosError::FailedByCriticalHandler);
+  EXPECT_EQ(nestedError, DosError::FailedByCriticalHandler);
   EXPECT_EQ(calls.size(), 1u);
 }
 
@@ -186,7 +197,7 @@ TEST_F(DosProcess, CountingDrivesWithTheirParameterBlocks) {
   auto dpb = dos().DriveParameterBlock(0);  // the current drive
   ASSERT_TRUE(dpb.ok());
   EXPECT_EQ(machine->memory.At(0x0070, dpb.value)[0], 2);  // C:
-  EXPECT_EQ(dos().DriveParameterBlock(27).error, doserr::kInvalidDrive);
+  EXPECT_EQ(dos().DriveParameterBlock(27).error, DosError::InvalidDrive);
 }
 
 TEST_F(DosProcess, SelectDriveAnswersLastDrive) {
@@ -271,8 +282,8 @@ TEST_F(DosProcess, ClosingADiskFileTellsTheHostAfterTheDataIsOnTheHost) {
   EXPECT_EQ(dos().Write(b.value, text, 2).value, 2);
 
   EXPECT_TRUE(dos().Close(a.value).ok());
-  EXPECT_EQ(dos().Close(a.value).error, doserr::kInvalidHandle);  // closed already: no call
-  EXPECT_TRUE(dos().Close(1).ok());                               // the console is no file
+  EXPECT_EQ(dos().Close(a.value).error, DosError::InvalidHandle);  // closed already: no call
+  EXPECT_TRUE(dos().Close(1).ok());                                // the console is no file
   EXPECT_EQ(host.closed, "C");
   EXPECT_THROW(dos().Terminate(0), ProgramTerminated);  // closes B.TXT on the way out
   EXPECT_EQ(host.closed, "CD");

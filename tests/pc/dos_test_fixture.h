@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "pc/machine.h"
+#include "tests/support/dos_error_names.h"
 #include "tests/support/scratch_drive.h"
 
 namespace pc::dostest {
