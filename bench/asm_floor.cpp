@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "pc/core/byte_order.h"
+
 namespace {
 
 constexpr int kRowBytes = 80, kRows = 480;
@@ -43,10 +45,6 @@ bool ReadAll(const char* path, std::vector<uint8_t>& bytes) {
   return true;
 }
 
-uint32_t Be32(const uint8_t* p) {
-  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
-
 bool DecodeIlbm(const std::vector<uint8_t>& f, Picture& pic) {
   if (f.size() < 12 || std::memcmp(f.data(), "FORM", 4) || std::memcmp(&f[8], "ILBM", 4))
     return false;
@@ -54,14 +52,14 @@ bool DecodeIlbm(const std::vector<uint8_t>& f, Picture& pic) {
   const uint8_t* body = nullptr;
   size_t bodyBytes = 0;
   for (size_t at = 12; at + 8 <= f.size();) {
-    size_t length = Be32(&f[at + 4]);
+    size_t length = pc::ReadBe32(&f[at + 4]);
     if (length > f.size() - at - 8) return false;
     if (!bmhd && !std::memcmp(&f[at], "BMHD", 4) && length >= 20) bmhd = &f[at + 8];
     if (!body && !std::memcmp(&f[at], "BODY", 4)) body = &f[at + 8], bodyBytes = length;
     at += 8 + length + (length & 1);
   }
   if (!bmhd || bmhd[8] != 4 || bmhd[10] != 0) return false;
-  const int width = bmhd[0] << 8 | bmhd[1], height = bmhd[2] << 8 | bmhd[3];
+  const int width = pc::ReadBe16(bmhd), height = pc::ReadBe16(bmhd + 2);
   const int planes = bmhd[9] == 1 ? 5 : 4;
   const int rowBytes = (width + 7) / 8, fileRowBytes = (width + 15) / 16 * 2;
   if (rowBytes > kRowBytes || height > kRows) return false;
@@ -77,9 +75,9 @@ bool DecodeIlbm(const std::vector<uint8_t>& f, Picture& pic) {
 
 bool DecodePcx(const std::vector<uint8_t>& f, Picture& pic) {
   if (f.size() < 128 || f[0] != 0x0A || f[2] != 1 || f[3] != 1 || f[65] != 4) return false;
-  const int width = (f[8] | f[9] << 8) - (f[4] | f[5] << 8) + 1;
-  const int height = (f[10] | f[11] << 8) - (f[6] | f[7] << 8) + 1;
-  const int bytesPerLine = f[66] | f[67] << 8;
+  const int width = pc::ReadLe16(&f[8]) - pc::ReadLe16(&f[4]) + 1;
+  const int height = pc::ReadLe16(&f[10]) - pc::ReadLe16(&f[6]) + 1;
+  const int bytesPerLine = pc::ReadLe16(&f[66]);
   if (width < 1 || width > 640 || height < 1 || height > kRows || bytesPerLine < 1 ||
       bytesPerLine > kRowBytes)
     return false;

@@ -4,6 +4,7 @@
 
 #include "pc/bios/font_cp437.h"
 #include "pc/core/ascii.h"
+#include "pc/core/byte_order.h"
 #include "pc/core/costs.h"
 #include "pc/core/host_link.h"
 
@@ -150,8 +151,7 @@ void VideoBios::LoadDefaultColors(const ModeInfo& info) {
 void VideoBios::StoreDataArea() {
   ConventionalMemory& m = memory_;
   *m.At(kBdaSegment, kBdaMode) = mode_;
-  m.At(kBdaSegment, kBdaColumns)[0] = info_->columns;
-  m.At(kBdaSegment, kBdaColumns)[1] = 0;
+  WriteLe16(m.At(kBdaSegment, kBdaColumns), info_->columns);
   for (int p = 0; p < 8; ++p) {
     m.At(kBdaSegment, kBdaCursors + 2 * p)[0] = cursor_[p].column;
     m.At(kBdaSegment, kBdaCursors + 2 * p)[1] = cursor_[p].row;

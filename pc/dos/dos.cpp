@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "pc/core/byte_order.h"
 #include "pc/core/exits.h"
 #include "pc/dos/dos_impl.h"
 
@@ -17,11 +18,6 @@ constexpr uint32_t kPspTopOfMemory = 0x02, kPspCriticalVector = 0x12, kPspJftSiz
                    kPspDosCall = 0x50, kPspTail = 0x80;
 constexpr size_t kMaxTailText = 126;  // length byte, text, CR within 128 bytes
 constexpr uint8_t kCr = 0x0D;
-
-void PutWord(uint8_t* p, uint16_t value) {
-  p[0] = uint8_t(value);
-  p[1] = uint8_t(value >> 8);
-}
 
 }  // namespace
 
@@ -47,10 +43,10 @@ Dos::Dos(Clock& clock, ConventionalMemory& memory, VideoBios& video, HostLink& l
   std::memset(pspBytes, 0, 0x100);
   pspBytes[0] = 0xCD;  // INT 20h
   pspBytes[1] = 0x20;
-  PutWord(pspBytes + kPspTopOfMemory, settings.topSegment);
-  PutWord(pspBytes + kPspCriticalVector, defaultHandler.offset);
-  PutWord(pspBytes + kPspCriticalVector + 2, defaultHandler.segment);
-  PutWord(pspBytes + kPspJftSize, dosconst::kHandleCount);
+  WriteLe16(pspBytes + kPspTopOfMemory, settings.topSegment);
+  WriteLe16(pspBytes + kPspCriticalVector, defaultHandler.offset);
+  WriteLe16(pspBytes + kPspCriticalVector + 2, defaultHandler.segment);
+  WriteLe16(pspBytes + kPspJftSize, dosconst::kHandleCount);
   pspBytes[kPspDosCall] = 0xCD;  // INT 21h, RETF
   pspBytes[kPspDosCall + 1] = 0x21;
   pspBytes[kPspDosCall + 2] = 0xCB;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "pc/core/byte_order.h"
 #include "pc/dos/dos_impl.h"
 #include "pc/dos/host_directory.h"
 
@@ -246,16 +247,14 @@ DosResult<uint16_t> Dos::DriveParameterBlock(uint8_t driveNumber) {
       std::min<uint64_t>(bytes / (kSectorsPerCluster * kBytesPerSector), kMaxClusters);
   dpb[0x00] = drive->Index();
   dpb[0x01] = drive->Index();
-  dpb[0x02] = uint8_t(kBytesPerSector);
-  dpb[0x03] = uint8_t(kBytesPerSector >> 8);
+  WriteLe16(dpb + 0x02, kBytesPerSector);
   dpb[0x04] = kSectorsPerCluster - 1;
   dpb[0x05] = 3;  // log2 of sectors per cluster
   dpb[0x06] = 1;  // reserved sectors
   dpb[0x08] = 2;  // FAT copies
   dpb[0x09] = 0x00;
   dpb[0x0A] = 0x02;  // 512 root entries
-  dpb[0x0D] = uint8_t(clusters + 1);
-  dpb[0x0E] = uint8_t((clusters + 1) >> 8);
+  WriteLe16(dpb + 0x0D, uint16_t(clusters + 1));
   dpb[0x17] = kFixedDiskMedia;
   dpb[0x18] = 0xFF;  // must be rebuilt before use: DOS re-reads it
   return {DosError::None, offset};

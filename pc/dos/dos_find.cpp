@@ -9,6 +9,7 @@
 #include <array>
 #include <cstring>
 
+#include "pc/core/byte_order.h"
 #include "pc/dos/dos_impl.h"
 
 namespace pc {
@@ -17,24 +18,6 @@ namespace {
 constexpr size_t kStateDrive = 0, kStatePattern = 1, kStateMask = 12, kStateIndex = 13,
                  kStateFolder = 17, kRecordAttribute = 21, kRecordTime = 22, kRecordDate = 24,
                  kRecordSize = 26, kRecordName = 30, kRecordNameSize = 13;
-
-uint16_t GetWord(const uint8_t* p) {
-  return uint16_t(p[0] | p[1] << 8);
-}
-
-void PutWord(uint8_t* p, uint16_t value) {
-  p[0] = uint8_t(value);
-  p[1] = uint8_t(value >> 8);
-}
-
-uint32_t GetDword(const uint8_t* p) {
-  return uint32_t(GetWord(p)) | uint32_t(GetWord(p + 2)) << 16;
-}
-
-void PutDword(uint8_t* p, uint32_t value) {
-  PutWord(p, uint16_t(value));
-  PutWord(p + 2, uint16_t(value >> 16));
-}
 
 }  // namespace
 
@@ -78,7 +61,7 @@ DosResult<uint16_t> Dos::FindFirst(const char* pattern, uint16_t attributes) {
   dosname::FcbName fcb = dosname::ToFcb(resolved.name.dos);
   std::memcpy(dta + kStatePattern, fcb.data(), fcb.size());
   dta[kStateMask] = uint8_t(attributes);
-  PutWord(dta + kStateFolder, uint16_t(folderIndex));
+  WriteLe16(dta + kStateFolder, uint16_t(folderIndex));
   return {impl_->ContinueSearch(), 0};
 }
 
@@ -90,7 +73,7 @@ DosResult<uint16_t> Dos::FindNext() {
 }
 
 DosError Dos::Impl::ContinueSearch() {
-  size_t folderIndex = GetWord(dta + kStateFolder);
+  size_t folderIndex = ReadLe16(dta + kStateFolder);
   if (folderIndex >= searchFolders.size()) return DosError::NoMoreFiles;
   const SearchFolder& folder = searchFolders[folderIndex];
   Drive* drive = FindDrive(folder.drive);
@@ -116,7 +99,7 @@ DosError Dos::Impl::ContinueSearch() {
       FolderListing::SearchEntry{&kDotNames[1], dosname::ToFcb("..")}};
   size_t dots = folder.hostParts.empty() ? 0 : kDotEntries.size();
   size_t total = dots + entries.size();
-  for (size_t i = GetDword(dta + kStateIndex); i < total; ++i) {
+  for (size_t i = ReadLe32(dta + kStateIndex); i < total; ++i) {
     const FolderListing::SearchEntry& candidate = i < dots ? kDotEntries[i] : entries[i - dots];
     const FolderListing::Name& entry = *candidate.name;
     bool hidden = entry.tag & entrytag::kHidden;
@@ -130,17 +113,17 @@ DosError Dos::Impl::ContinueSearch() {
     } else if (!hostfs::Describe(open.fd(), entry.host, found)) {
       continue;  // gone since the folder was read
     }
-    PutDword(dta + kStateIndex, uint32_t(i + 1));
+    WriteLe32(dta + kStateIndex, uint32_t(i + 1));
     std::memset(dta + kRecordAttribute, 0, kDtaSize - kRecordAttribute);
     dta[kRecordAttribute] = uint8_t(found.attributes | (hidden ? attr::kHidden : 0));
-    PutWord(dta + kRecordTime, found.time);
-    PutWord(dta + kRecordDate, found.date);
-    PutDword(dta + kRecordSize, found.size);
+    WriteLe16(dta + kRecordTime, found.time);
+    WriteLe16(dta + kRecordDate, found.date);
+    WriteLe32(dta + kRecordSize, found.size);
     std::memcpy(dta + kRecordName, entry.dos.data(),
                 std::min(entry.dos.size(), kRecordNameSize - 1));
     return DosError::None;
   }
-  PutDword(dta + kStateIndex, uint32_t(std::min<size_t>(total, UINT32_MAX)));
+  WriteLe32(dta + kStateIndex, uint32_t(std::min<size_t>(total, UINT32_MAX)));
   return DosError::NoMoreFiles;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "pc/core/byte_order.h"
+
 namespace pc {
 namespace {
 
@@ -24,16 +26,14 @@ MemoryArena::MemoryArena(ConventionalMemory& memory, uint16_t pspSegment, uint16
 
 MemoryArena::Mcb MemoryArena::Read(uint16_t segment) const {
   const uint8_t* p = memory_.At(segment);
-  return {segment, p[0], uint16_t(p[1] | p[2] << 8), uint16_t(p[3] | p[4] << 8)};
+  return {segment, p[0], ReadLe16(p + 1), ReadLe16(p + 3)};
 }
 
 void MemoryArena::Write(const Mcb& mcb) {
   uint8_t* p = memory_.At(mcb.segment);
   p[0] = mcb.signature;
-  p[1] = uint8_t(mcb.owner);
-  p[2] = uint8_t(mcb.owner >> 8);
-  p[3] = uint8_t(mcb.size);
-  p[4] = uint8_t(mcb.size >> 8);
+  WriteLe16(p + 1, mcb.owner);
+  WriteLe16(p + 3, mcb.size);
 }
 
 bool MemoryArena::Valid(const Mcb& mcb) const {
