@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "pc/core/ascii.h"
+
 namespace converter {
 
 bool NextWord(const uint8_t* psp, TailScanner& scanner, WordBuffer& word) {
@@ -9,9 +11,9 @@ bool NextWord(const uint8_t* psp, TailScanner& scanner, WordBuffer& word) {
   std::size_t stored = 0;
   while (true) {
     // DOS always ends the tail with CR inside the PSP; a tail without one ends there too.
-    uint8_t byte = scanner.position < kPspSize ? psp[scanner.position] : 0x0D;
+    uint8_t byte = scanner.position < kPspSize ? psp[scanner.position] : pc::ascii::kEnter;
     if (scanner.position < kPspSize) ++scanner.position;
-    if (byte == 0x0D) {
+    if (byte == pc::ascii::kEnter) {
       scanner.ended = true;
       if (stored == 0) return false;
       break;

@@ -1,5 +1,7 @@
 #include "converter/console_windows.h"
 
+#include "pc/core/ascii.h"
+
 namespace converter {
 namespace {
 
@@ -93,8 +95,8 @@ void OpenWindow(ConsoleWindows& windows) {
     // thereby moves up to the box's top row.
     machine.video.SetCursor(0, 24, machine.video.GetCursor(0).column);
     for (int i = 0; i < cursorRow + s.height - 22; ++i) {
-      machine.dos.CharacterOutput(0x0D);
-      machine.dos.CharacterOutput(0x0A);
+      machine.dos.CharacterOutput(pc::ascii::kEnter);
+      machine.dos.CharacterOutput(pc::ascii::kLineFeed);
     }
     machine.video.SetCursor(0, 24, 0);
     top = 22 - s.height;

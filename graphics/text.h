@@ -5,11 +5,12 @@
 
 #include "graphics/context.h"
 #include "pc/bios/video_bios.h"
+#include "pc/core/ascii.h"
 
 namespace graphics {
 
 constexpr uint8_t kNewLineAtStart = 0xFF;  // next row, the column the string began at
-constexpr uint8_t kNewLineAtZero = 0x0D;   // next row, column 0
+constexpr uint8_t kNewLineAtZero = pc::ascii::kEnter;  // next row, column 0
 constexpr uint8_t kTextAttribute = 0x87;   // colour 7, XORed onto the screen
 
 pc::CursorPosition GetCursor(Graphics& g);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "pc/core/ascii.h"
 #include "pc/core/byte_order.h"
 #include "pc/core/exits.h"
 #include "pc/dos/dos_impl.h"
@@ -17,7 +18,6 @@ namespace {
 constexpr uint32_t kPspTopOfMemory = 0x02, kPspCriticalVector = 0x12, kPspJftSize = 0x32,
                    kPspDosCall = 0x50, kPspTail = 0x80;
 constexpr size_t kMaxTailText = 126;  // length byte, text, CR within 128 bytes
-constexpr uint8_t kCr = 0x0D;
 
 }  // namespace
 
@@ -58,7 +58,7 @@ Dos::Dos(Clock& clock, ConventionalMemory& memory, VideoBios& video, HostLink& l
   uint8_t* tail = pspBytes + kPspTail;
   tail[0] = uint8_t(text.size());
   std::memcpy(tail + 1, text.data(), text.size());
-  tail[1 + text.size()] = kCr;
+  tail[1 + text.size()] = ascii::kEnter;
   impl_->dta = tail;
 
   for (char letter : {'A', 'B'}) impl_->drives[letter].letter = letter;

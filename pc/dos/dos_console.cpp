@@ -2,12 +2,13 @@
 // BEL, CR, LF and BS act on the cursor there; DOS itself expands TAB to the next column
 // that is a multiple of 8. While the display is in text mode every byte is also handed
 // to the host, which copies it to the terminal.
+#include "pc/core/ascii.h"
 #include "pc/dos/dos_impl.h"
 
 namespace pc {
 namespace {
 
-constexpr uint8_t kTab = 0x09, kSpace = 0x20, kTabWidth = 8, kStringEnd = '$';
+constexpr uint8_t kSpace = 0x20, kTabWidth = 8, kStringEnd = '$';
 constexpr uint8_t kConsoleColor = 7;  // DOS's console driver passes BL = 7 to the teletype
 
 }  // namespace
@@ -17,7 +18,7 @@ void Dos::Impl::ConsoleByte(uint8_t ch) {
     video.Teletype(byte, kConsoleColor);
     if (video.CurrentMode() == kMode03h) link.ConsoleText(byte);
   };
-  if (ch != kTab) {
+  if (ch != ascii::kTab) {
     put(ch);
     return;
   }
