@@ -61,8 +61,8 @@ int main(int argc, char** argv) {
       if (p.canvas && p.name == argv[2]) canvas = &p;
     if (!canvas) throw art::Error(std::string("no canvas ") + argv[2]);
     const int size = std::atoi(argv[3]);
-    std::string error;
-    if (!pc::WritePng(Enlarge(*canvas, size), argv[1], &error)) throw art::Error(error);
+    pc::Result<void, std::string> written = pc::WritePng(Enlarge(*canvas, size), argv[1]);
+    if (!written.ok()) throw art::Error(written.error());
   } catch (const std::exception& e) {
     std::cerr << "art_icon: " << e.what() << "\n";
     return 1;

@@ -134,13 +134,14 @@ bool Run(const fs::path& out) {
 }
 
 bool SamePixels(const fs::path& a, const fs::path& b) {
-  pc::ScreenImage x, y;
-  std::string error;
-  if (!pc::ReadPng(a.string(), x, &error) || !pc::ReadPng(b.string(), y, &error)) {
-    std::fprintf(stderr, "readme_screenshots: %s\n", error.c_str());
+  const pc::Result<pc::ScreenImage, std::string> x = pc::ReadPng(a.string());
+  const pc::Result<pc::ScreenImage, std::string> y = x.ok() ? pc::ReadPng(b.string()) : x;
+  if (!y.ok()) {
+    std::fprintf(stderr, "readme_screenshots: %s\n", y.error().c_str());
     return false;
   }
-  return x.width == y.width && x.height == y.height && x.pixels == y.pixels;
+  return x.value().width == y.value().width && x.value().height == y.value().height &&
+         x.value().pixels == y.value().pixels;
 }
 
 }  // namespace

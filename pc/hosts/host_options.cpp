@@ -14,11 +14,10 @@ namespace {
 constexpr int kMaxScale = 16;
 
 // "L=DIR" or "L=DIR:ro"; a leading "~/" is the home folder, as a shell would give it.
-bool ParseDrive(const std::string& value, DriveMount& mount, std::string& error) {
-  if (value.size() < 3 || value[1] != '=' || !std::isalpha(static_cast<unsigned char>(value[0]))) {
-    error = "--drive expects L=DIR or L=DIR:ro, not '" + value + "'";
-    return false;
-  }
+Result<DriveMount, std::string> ParseDrive(const std::string& value) {
+  if (value.size() < 3 || value[1] != '=' || !std::isalpha(static_cast<unsigned char>(value[0])))
+    return Failure{"--drive expects L=DIR or L=DIR:ro, not '" + value + "'"};
+  DriveMount mount;
   mount.letter = char(std::toupper(static_cast<unsigned char>(value[0])));
   std::string folder = value.substr(2);
   constexpr std::string_view kReadOnly = ":ro";
@@ -32,18 +31,17 @@ bool ParseDrive(const std::string& value, DriveMount& mount, std::string& error)
     if (home) folder = std::string(home) + folder.substr(1);
   }
   std::error_code ec;
-  if (!std::filesystem::is_directory(folder, ec)) {
-    error = "--drive " + value + ": '" + folder + "' is not a folder";
-    return false;
-  }
+  if (!std::filesystem::is_directory(folder, ec))
+    return Failure{"--drive " + value + ": '" + folder + "' is not a folder"};
   mount.folder = std::filesystem::absolute(folder, ec);
-  return true;
+  return mount;
 }
 
 }  // namespace
 
-bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options,
-                      std::string& error) {
+Result<HostOptions, std::string> ParseHostOptions(const std::vector<std::string>& args) {
+  HostOptions options;
+  std::string error;  // what value() and noValue() refuse
   for (size_t i = 0; i < args.size(); ++i) {
     std::string word = args[i];
     std::optional<std::string> inlineValue;
@@ -72,31 +70,30 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options
     };
     std::string v;
     if (word == "--drive") {
-      DriveMount mount;
-      if (!value(v) || !ParseDrive(v, mount, error)) return false;
+      if (!value(v)) return Failure{error};
+      Result<DriveMount, std::string> parsed = ParseDrive(v);
+      if (!parsed.ok()) return Failure{parsed.error()};
+      const DriveMount& mount = parsed.value();
       std::erase_if(options.drives, [&](const DriveMount& d) { return d.letter == mount.letter; });
       options.drives.push_back(mount);
     } else if (word == "--scale") {
-      if (!value(v)) return false;
+      if (!value(v)) return Failure{error};
       char* end = nullptr;
       long n = std::strtol(v.c_str(), &end, 10);
-      if (v.empty() || *end != '\0' || n < 1 || n > kMaxScale) {
-        error = "--scale expects a whole number from 1 to " + std::to_string(kMaxScale);
-        return false;
-      }
+      if (v.empty() || *end != '\0' || n < 1 || n > kMaxScale)
+        return Failure{"--scale expects a whole number from 1 to " + std::to_string(kMaxScale)};
       options.scale = int(n);
     } else if (word == "--speed") {
-      if (!value(v)) return false;
+      if (!value(v)) return Failure{error};
       if (v == "period") {
         options.speed = Speed::Period;
       } else if (v == "max") {
         options.speed = Speed::Max;
       } else {
-        error = "--speed expects period or max, not '" + v + "'";
-        return false;
+        return Failure{"--speed expects period or max, not '" + v + "'"};
       }
     } else if (word == "--renderer") {
-      if (!value(v)) return false;
+      if (!value(v)) return Failure{error};
       if (v == "auto") {
         options.renderer = RendererChoice::Auto;
       } else if (v == "gpu") {
@@ -104,32 +101,29 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options
       } else if (v == "software") {
         options.renderer = RendererChoice::Software;
       } else {
-        error = "--renderer expects auto, gpu or software, not '" + v + "'";
-        return false;
+        return Failure{"--renderer expects auto, gpu or software, not '" + v + "'"};
       }
     } else if (word == "--scaler") {
-      if (!value(v)) return false;
+      if (!value(v)) return Failure{error};
       if (v == "integer") {
         options.scaler = ScalerChoice::Integer;
       } else if (v == "sharp") {
         options.scaler = ScalerChoice::Sharp;
       } else {
-        error = "--scaler expects integer or sharp, not '" + v + "'";
-        return false;
+        return Failure{"--scaler expects integer or sharp, not '" + v + "'"};
       }
     } else if (word == "--fullscreen") {
-      if (!noValue()) return false;
+      if (!noValue()) return Failure{error};
       options.fullscreen = true;
     } else if (word == "--help" || word == "-h") {
-      if (!noValue()) return false;
+      if (!noValue()) return Failure{error};
       options.help = true;
     } else if (word == "--version") {
-      if (!noValue()) return false;
+      if (!noValue()) return Failure{error};
       options.version = true;
     } else {
-      error =
-          (word.rfind("-", 0) == 0 ? "unknown option '" : "unexpected argument '") + args[i] + "'";
-      return false;
+      return Failure{(word.rfind("-", 0) == 0 ? "unknown option '" : "unexpected argument '") +
+                     args[i] + "'"};
     }
   }
   bool haveC = false;
@@ -141,7 +135,7 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options
     c.folder = std::filesystem::current_path(ec);
     options.drives.insert(options.drives.begin(), c);
   }
-  return true;
+  return options;
 }
 
 std::string HostOptionsHelp(const std::string& programName) {

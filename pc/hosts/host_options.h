@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/core/result.h"
 #include "pc/dos/dos.h"
 #include "pc/hosts/view_layout.h"
 
@@ -26,10 +27,9 @@ struct HostOptions {
   bool version = false;
 };
 
-// Parses the words after the program's name. False with a one-line message (without
-// the program's name) on a word it does not understand or a folder that is not there.
-bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options,
-                      std::string& error);
+// Parses the words after the program's name. Fails with a one-line message (without the
+// program's name) on a word it does not understand or a folder that is not there.
+Result<HostOptions, std::string> ParseHostOptions(const std::vector<std::string>& args);
 
 // The --help text.
 std::string HostOptionsHelp(const std::string& programName);

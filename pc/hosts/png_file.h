@@ -4,13 +4,15 @@
 // pictures links no libpng.
 #include <string>
 
+#include "pc/core/result.h"
 #include "pc/vga/screen_image.h"
 
 namespace pc {
 
-// Writes an image as PNG (libpng). Returns false with a message on failure.
-bool WritePng(const ScreenImage& image, const std::string& path, std::string* error = nullptr);
-// Reads a PNG written by WritePng or any RGB/RGBA PNG (for golden-picture tests).
-bool ReadPng(const std::string& path, ScreenImage& image, std::string* error = nullptr);
+// Writes an image as PNG (libpng). Fails with a message that names the file.
+Result<void, std::string> WritePng(const ScreenImage& image, const std::string& path);
+// Reads a PNG written by WritePng or any RGB/RGBA PNG (for golden-picture tests). Fails
+// with a message that names the file.
+Result<ScreenImage, std::string> ReadPng(const std::string& path);
 
 }  // namespace pc

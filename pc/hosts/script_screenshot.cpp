@@ -10,9 +10,8 @@ namespace pc {
 // the programs that take screenshots link libpng.
 ScriptHost& ScriptHost::Screenshot(const std::string& pngPath) {
   return Add(0, [pngPath](Machine& m) {
-    std::string error;
-    if (!WritePng(ComposeFrame(m.vga), pngPath, &error))
-      throw std::runtime_error("screenshot " + pngPath + ": " + error);
+    Result<void, std::string> written = WritePng(ComposeFrame(m.vga), pngPath);
+    if (!written.ok()) throw std::runtime_error("screenshot " + pngPath + ": " + written.error());
   });
 }
 

@@ -44,26 +44,20 @@ WindowDisplay::~WindowDisplay() {
   if (window_) SDL_DestroyWindow(window_);
 }
 
-bool WindowDisplay::Open(const std::string& title, int scale, const HostOptions& options,
-                         std::string& error) {
+Result<void, std::string> WindowDisplay::Open(const std::string& title, int scale,
+                                              const HostOptions& options) {
   scalerChoice_ = options.scaler;
   // Hidden until the way of presenting is chosen: a renderer may make the window anew.
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kPictureWidth * scale, kPictureHeight * scale,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
-  if (!window_) {
-    error = SDL_GetError();
-    return false;
-  }
+  if (!window_) return Failure{std::string(SDL_GetError())};
   SDL_SetWindowMinimumSize(window_, kPictureWidth / 4, kPictureHeight / 4);
-  if (!ChoosePresentation(options.renderer)) {
-    error = SDL_GetError();
-    return false;
-  }
+  if (!ChoosePresentation(options.renderer)) return Failure{std::string(SDL_GetError())};
   SDL_ShowWindow(window_);
   if (options.fullscreen) ToggleFullscreen();
   Relayout();
-  return true;
+  return {};
 }
 
 bool WindowDisplay::ChoosePresentation(RendererChoice choice) {

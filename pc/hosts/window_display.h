@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/core/result.h"
 #include "pc/hosts/frame_scaler.h"
 #include "pc/hosts/host_options.h"
 #include "pc/hosts/view_layout.h"
@@ -25,8 +26,8 @@ class WindowDisplay {
   WindowDisplay& operator=(const WindowDisplay&) = delete;
 
   // Opens the window titled `title` at `scale` times 640 x 480 (full screen when asked)
-  // and chooses how to present. False, with SDL's reason, when it cannot.
-  bool Open(const std::string& title, int scale, const HostOptions& options, std::string& error);
+  // and chooses how to present. Fails with SDL's reason when it cannot.
+  Result<void, std::string> Open(const std::string& title, int scale, const HostOptions& options);
   SDL_Window* Window() const { return window_; }
   // "gpu" or "software": how frames reach the screen.
   const char* PresentationName() const { return surface_ ? "software" : "gpu"; }

@@ -125,10 +125,10 @@ struct WindowHost::Impl {
       const std::string path = programName + name;
       std::error_code ec;
       if (std::filesystem::exists(path, ec)) continue;
-      std::string error;
-      if (!WritePng(ComposeFrame(m.vga), path, &error))
+      Result<void, std::string> written = WritePng(ComposeFrame(m.vga), path);
+      if (!written.ok())
         std::fprintf(stderr, "%s: cannot save %s: %s\n", programName.c_str(), path.c_str(),
-                     error.c_str());
+                     written.error().c_str());
       return;
     }
   }
@@ -386,7 +386,11 @@ bool WindowHost::Open(std::string& error) {
                 ? std::max(WholeScaleFitting(usable.w, usable.h - kDecorationAllowance), 1)
                 : 1;
   }
-  if (!d.display.Open(d.programName, scale, d.options, error)) return false;
+  Result<void, std::string> opened = d.display.Open(d.programName, scale, d.options);
+  if (!opened.ok()) {
+    error = opened.error();
+    return false;
+  }
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   return true;
@@ -451,13 +455,14 @@ void ReportRescue(const std::string& programName, const HostOptions& options,
 int RunInWindow(int argc, char** argv, const std::string& programName, const std::string& version,
                 const std::function<void(Machine&)>& program) {
   std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
-  HostOptions options;
-  std::string error;
-  if (!ParseHostOptions(args, options, error)) {
+  Result<HostOptions, std::string> parsed = ParseHostOptions(args);
+  if (!parsed.ok()) {
     std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", programName.c_str(),
-                 error.c_str(), programName.c_str());
+                 parsed.error().c_str(), programName.c_str());
     return 2;
   }
+  const HostOptions& options = parsed.value();
+  std::string error;
   if (options.help) {
     std::fputs(HostOptionsHelp(programName).c_str(), stdout);
     return 0;

@@ -23,16 +23,16 @@ class Golden : public PalvoroScenario {
     const std::string golden = std::string(PV_SOURCE_DIR) + "/tests/paint/golden/" + name;
     const char* update = std::getenv("PV_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
-      std::string error;
-      if (!pc::WritePng(actual, golden, &error)) failure = error;
+      pc::Result<void, std::string> written = pc::WritePng(actual, golden);
+      if (!written.ok()) failure = written.error();
       return;
     }
-    pc::ScreenImage expected;
-    std::string error;
-    if (!pc::ReadPng(golden, expected, &error)) {
-      failure = "cannot read " + golden + ": " + error;
+    pc::Result<pc::ScreenImage, std::string> read = pc::ReadPng(golden);
+    if (!read.ok()) {
+      failure = "cannot read " + golden + ": " + read.error();
       return;
     }
+    const pc::ScreenImage& expected = read.value();
     if (expected.width != actual.width || expected.height != actual.height) {
       failure = name + ": size differs";
     } else {
@@ -43,8 +43,8 @@ class Golden : public PalvoroScenario {
       failure = name + ": " + std::to_string(differing) + " pixels differ";
     }
     const std::string saved = std::string(PV_BINARY_DIR) + "/actual_" + name;
-    pc::WritePng(actual, saved);
-    failure += " (actual screen in " + saved + ")";
+    pc::Result<void, std::string> kept = pc::WritePng(actual, saved);
+    failure += kept.ok() ? " (actual screen in " + saved + ")" : " (" + kept.error() + ")";
   }
 };
 

@@ -19,12 +19,10 @@ struct HostOptionsTest : ::testing::Test {
 
 TEST_F(HostOptionsTest, AcceptedCommandLines) {
   const std::string dir = folder.string();
-  pc::HostOptions o;
-  std::string error;
-  ASSERT_TRUE(pc::ParseHostOptions({"--drive", "d=" + dir + ":ro", "--drive=C=" + dir, "--scale",
-                                    "3", "--speed=max", "--fullscreen"},
-                                   o, error))
-      << error;
+  auto parsed = pc::ParseHostOptions({"--drive", "d=" + dir + ":ro", "--drive=C=" + dir, "--scale",
+                                      "3", "--speed=max", "--fullscreen"});
+  ASSERT_TRUE(parsed.ok()) << parsed.error();
+  const pc::HostOptions& o = parsed.value();
   ASSERT_EQ(o.drives.size(), 2u);
   EXPECT_EQ(o.drives[0].letter, 'D');
   EXPECT_TRUE(o.drives[0].readOnly);
@@ -54,18 +52,18 @@ TEST_F(HostOptionsTest, RendererAndScalerChoices) {
        pc::ScalerChoice::Integer},
   };
   for (const Case& c : cases) {
-    pc::HostOptions o;
-    std::string error;
-    ASSERT_TRUE(pc::ParseHostOptions(c.args, o, error)) << error;
+    auto parsed = pc::ParseHostOptions(c.args);
+    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    const pc::HostOptions& o = parsed.value();
     EXPECT_EQ(o.renderer, c.renderer) << testing::PrintToString(c.args);
     EXPECT_EQ(o.scaler, c.scaler) << testing::PrintToString(c.args);
   }
 }
 
 TEST_F(HostOptionsTest, CIsTheWorkingDirectoryUnlessGiven) {
-  pc::HostOptions o;
-  std::string error;
-  ASSERT_TRUE(pc::ParseHostOptions({"--drive", "A=" + folder.string()}, o, error)) << error;
+  auto parsed = pc::ParseHostOptions({"--drive", "A=" + folder.string()});
+  ASSERT_TRUE(parsed.ok()) << parsed.error();
+  const pc::HostOptions& o = parsed.value();
   ASSERT_EQ(o.drives.size(), 2u);
   EXPECT_EQ(o.drives[0].letter, 'C');
   EXPECT_EQ(o.drives[0].folder, fs::current_path());
@@ -73,47 +71,45 @@ TEST_F(HostOptionsTest, CIsTheWorkingDirectoryUnlessGiven) {
   EXPECT_EQ(o.speed, pc::Speed::Period);
   EXPECT_EQ(o.scale, 0);
   // A later mount of the same letter replaces the earlier one.
-  pc::HostOptions again;
-  ASSERT_TRUE(
-      pc::ParseHostOptions({"--drive", "C=/", "--drive", "c=" + folder.string()}, again, error));
-  ASSERT_EQ(again.drives.size(), 1u);
-  EXPECT_EQ(again.drives[0].folder, fs::absolute(folder));
+  auto again = pc::ParseHostOptions({"--drive", "C=/", "--drive", "c=" + folder.string()});
+  ASSERT_TRUE(again.ok()) << again.error();
+  ASSERT_EQ(again.value().drives.size(), 1u);
+  EXPECT_EQ(again.value().drives[0].folder, fs::absolute(folder));
 }
 
 TEST_F(HostOptionsTest, RefusedCommandLinesSayWhy) {
   struct Case {
     std::vector<std::string> args;
-    const char* says;
+    std::string says;
   };
+  const std::string dir = folder.string(), missing = (folder / "missing").string();
   const Case cases[] = {
-      {{"--scale", "0"}, "--scale"},
-      {{"--scale", "2x"}, "--scale"},
-      {{"--scale"}, "needs a value"},
-      {{"--speed", "fast"}, "--speed"},
-      {{"--renderer", "opengl"}, "--renderer expects auto, gpu or software"},
-      {{"--renderer"}, "needs a value"},
-      {{"--scaler", "auto"}, "--scaler expects integer or sharp"},
-      {{"--drive", "C:" + folder.string()}, "L=DIR"},
-      {{"--drive", "1=" + folder.string()}, "L=DIR"},
-      {{"--drive", "D=" + (folder / "missing").string()}, "not a folder"},
-      {{"--fullscreen=yes"}, "takes no value"},
-      {{"--colour"}, "unknown option"},
-      {{"PICTURE.LBM"}, "unexpected argument"},
+      {{"--scale", "0"}, "--scale expects a whole number from 1 to 16"},
+      {{"--scale", "2x"}, "--scale expects a whole number from 1 to 16"},
+      {{"--scale"}, "option --scale needs a value"},
+      {{"--speed", "fast"}, "--speed expects period or max, not 'fast'"},
+      {{"--renderer", "opengl"}, "--renderer expects auto, gpu or software, not 'opengl'"},
+      {{"--renderer"}, "option --renderer needs a value"},
+      {{"--scaler", "auto"}, "--scaler expects integer or sharp, not 'auto'"},
+      {{"--drive", "C:" + dir}, "--drive expects L=DIR or L=DIR:ro, not 'C:" + dir + "'"},
+      {{"--drive", "1=" + dir}, "--drive expects L=DIR or L=DIR:ro, not '1=" + dir + "'"},
+      {{"--drive", "D=" + missing}, "--drive D=" + missing + ": '" + missing + "' is not a folder"},
+      {{"--fullscreen=yes"}, "option --fullscreen takes no value"},
+      {{"--colour"}, "unknown option '--colour'"},
+      {{"PICTURE.LBM"}, "unexpected argument 'PICTURE.LBM'"},
   };
   for (const Case& c : cases) {
-    pc::HostOptions o;
-    std::string error;
-    EXPECT_FALSE(pc::ParseHostOptions(c.args, o, error)) << c.args[0];
-    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    auto parsed = pc::ParseHostOptions(c.args);
+    ASSERT_FALSE(parsed.ok()) << c.args[0];
+    EXPECT_EQ(parsed.error(), c.says);
   }
 }
 
 TEST_F(HostOptionsTest, HelpAndVersionAndTheHelpText) {
-  pc::HostOptions o;
-  std::string error;
-  ASSERT_TRUE(pc::ParseHostOptions({"--help", "--version"}, o, error));
-  EXPECT_TRUE(o.help);
-  EXPECT_TRUE(o.version);
+  auto parsed = pc::ParseHostOptions({"--help", "--version"});
+  ASSERT_TRUE(parsed.ok()) << parsed.error();
+  EXPECT_TRUE(parsed.value().help);
+  EXPECT_TRUE(parsed.value().version);
   const std::string help = pc::HostOptionsHelp("palvoro");
   for (const char* option :
        {"--drive L=DIR[:ro]", "--scale N", "--fullscreen", "--speed period|max",

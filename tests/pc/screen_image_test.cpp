@@ -214,10 +214,11 @@ TEST_F(ScreenImageTest, PngRoundTripKeepsEveryPixel) {
   auto dir = std::filesystem::path(PV_BINARY_DIR) / "test_output";
   std::filesystem::create_directories(dir);
   std::string path = (dir / "screen_image_round_trip.png").string();
-  std::string error;
-  ASSERT_TRUE(WritePng(image, path, &error)) << error;
-  ScreenImage back;
-  ASSERT_TRUE(ReadPng(path, back, &error)) << error;
+  Result<void, std::string> written = WritePng(image, path);
+  ASSERT_TRUE(written.ok()) << written.error();
+  Result<ScreenImage, std::string> read = ReadPng(path);
+  ASSERT_TRUE(read.ok()) << read.error();
+  const ScreenImage& back = read.value();
   EXPECT_EQ(back.width, 640);
   EXPECT_EQ(back.height, 480);
   EXPECT_TRUE(back.pixels == image.pixels);
@@ -228,20 +229,21 @@ TEST_F(ScreenImageTest, PngRoundTripKeepsEveryPixel) {
     machine.video.SetCursor(0, uint8_t(2 + ch / 32), uint8_t(8 + (ch % 32) * 2));
     machine.video.WriteCharAttr(uint8_t(ch), 0x1F, 1);
   }
-  ASSERT_TRUE(WritePng(ComposeFrame(machine.vga), (dir / "font_cp437.png").string(), &error))
-      << error;
+  Result<void, std::string> sheet =
+      WritePng(ComposeFrame(machine.vga), (dir / "font_cp437.png").string());
+  ASSERT_TRUE(sheet.ok()) << sheet.error();
 }
 
 TEST(PngTest, FailuresReportAMessage) {
+  Result<ScreenImage, std::string> read = ReadPng("/nonexistent/x.png");
+  ASSERT_FALSE(read.ok());
+  EXPECT_EQ(read.error().rfind("/nonexistent/x.png: ", 0), 0u) << read.error();
   ScreenImage image;
-  std::string error;
-  EXPECT_FALSE(ReadPng("/nonexistent/x.png", image, &error));
-  EXPECT_NE(error.find("/nonexistent/x.png"), std::string::npos);
   image.width = 4;
   image.height = 4;  // no pixels: refused, not written out of bounds
-  error.clear();
-  EXPECT_FALSE(WritePng(image, "/tmp/never_written.png", &error));
-  EXPECT_FALSE(error.empty());
+  Result<void, std::string> written = WritePng(image, "/tmp/never_written.png");
+  ASSERT_FALSE(written.ok());
+  EXPECT_EQ(written.error(), "/tmp/never_written.png: bad image size");
   EXPECT_FALSE(std::filesystem::exists("/tmp/never_written.png"));
 }
 
