@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "pc/core/exits.h"
 #include "pc/dos/dos.h"
 #include "tests/pc/dos_test_fixture.h"
+#include "tests/support/recording_host.h"
 
 namespace pc {
 namespace {
@@ -211,18 +211,9 @@ TEST_F(DosProcess, SelectDriveAnswersLastDrive) {
   EXPECT_EQ(dos().CurrentDrive(), 6);
 }
 
-class ConsoleHost final : public Host {
- public:
-  void Sync(Machine&) override {}
-  void Bell(Machine&) override { ++bells; }
-  void ConsoleText(Machine&, uint8_t ch) override { text += char(ch); }
-  std::string text;
-  int bells = 0;
-};
-
 TEST_F(DosProcess, ConsoleOutputThroughTheTeletypeAndToTheHost) {
   Boot();
-  ConsoleHost host;
+  pvtest::RecordingHost host;
   machine->SetHost(&host);
   machine->video.SetMode(0x03);
   auto cell = [&](int row, int column) {
@@ -241,38 +232,26 @@ TEST_F(DosProcess, ConsoleOutputThroughTheTeletypeAndToTheHost) {
   EXPECT_EQ(std::string({cell(0, 0), cell(0, 1), cell(0, 2)}), "OK!");
   EXPECT_EQ(std::string({cell(1, 0), cell(1, 1), cell(1, 8)}), "ACT");
   EXPECT_EQ(cell(2, 0), 'h');
-  EXPECT_EQ(host.text, "OK!\r\nAB\bC      T\a\r\nh");
+  EXPECT_EQ(host.console, "OK!\r\nAB\bC      T\a\r\nh");
   EXPECT_EQ(host.bells, 1);
 
   machine->video.SetMode(0x12);  // in graphics modes nothing goes to the terminal
   dos().StringOutput("graphics$");
-  EXPECT_EQ(host.text.find("graphics"), std::string::npos);
+  EXPECT_EQ(host.console.find("graphics"), std::string::npos);
   machine->SetHost(nullptr);
 }
 
 // A host that keeps a drive elsewhere (the browser's storage) saves it when DOS closes a
 // file; by then everything written must be in the host file.
-class ClosingHost final : public Host {
- public:
-  explicit ClosingHost(std::function<std::string(char)> contents) : contents_(contents) {}
-  void Sync(Machine&) override {}
-  void FileClosed(Machine&, char drive) override {
-    closed += drive;
-    seen.push_back(contents_(drive));
-  }
-  std::string closed;
-  std::vector<std::string> seen;
-
- private:
-  std::function<std::string(char)> contents_;
-};
-
 TEST_F(DosProcess, ClosingADiskFileTellsTheHostAfterTheDataIsOnTheHost) {
   fs::create_directories(root / "d");
   Boot({MountOf('C', cFolder), MountOf('D', root / "d")});
-  ClosingHost host([&](char drive) {
-    return ReadHostFile((drive == 'C' ? cFolder : root / "d") / (drive == 'C' ? "A.TXT" : "B.TXT"));
-  });
+  pvtest::RecordingHost host;
+  std::vector<std::string> seen;  // the host file as it is at each close
+  host.onFileClosed = [&](Machine&, char drive) {
+    seen.push_back(
+        ReadHostFile((drive == 'C' ? cFolder : root / "d") / (drive == 'C' ? "A.TXT" : "B.TXT")));
+  };
   machine->SetHost(&host);
   const uint8_t text[] = {'a', 'b', 'c'};
   auto a = dos().Create("C:\\A.TXT", 0);
@@ -284,10 +263,10 @@ TEST_F(DosProcess, ClosingADiskFileTellsTheHostAfterTheDataIsOnTheHost) {
   EXPECT_TRUE(dos().Close(a.value).ok());
   EXPECT_EQ(dos().Close(a.value).error, DosError::InvalidHandle);  // closed already: no call
   EXPECT_TRUE(dos().Close(1).ok());                                // the console is no file
-  EXPECT_EQ(host.closed, "C");
+  EXPECT_EQ(host.closedDrives, "C");
   EXPECT_THROW(dos().Terminate(0), ProgramTerminated);  // closes B.TXT on the way out
-  EXPECT_EQ(host.closed, "CD");
-  EXPECT_EQ(host.seen, (std::vector<std::string>{"abc", "ab"}));
+  EXPECT_EQ(host.closedDrives, "CD");
+  EXPECT_EQ(seen, (std::vector<std::string>{"abc", "ab"}));
   machine->SetHost(nullptr);
 }
 

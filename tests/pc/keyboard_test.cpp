@@ -1,27 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "pc/core/costs.h"
 #include "pc/machine.h"
+#include "tests/support/recording_host.h"
 
 namespace {
 
-// A host that runs a callback on every poll and counts bells.
-class CallbackHost final : public pc::Host {
- public:
-  std::function<void(pc::Machine&, int)> onSync;
-  int syncs = 0;
-  int bells = 0;
-  void Sync(pc::Machine& m) override {
-    ++syncs;
-    if (onSync) onSync(m, syncs);
-  }
-  void Bell(pc::Machine&) override { ++bells; }
-};
-
 struct KeyboardTest : ::testing::Test {
-  CallbackHost host;
+  pvtest::RecordingHost host;
   pc::Machine machine{pc::MachineSettings{}, &host};
 };
 

@@ -1,25 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <vector>
 
 #include "pc/core/costs.h"
 #include "pc/machine.h"
+#include "tests/support/recording_host.h"
 
 namespace {
 
-class CallbackHost final : public pc::Host {
- public:
-  std::function<void(pc::Machine&)> onSync;
-  int syncs = 0;
-  void Sync(pc::Machine& m) override {
-    ++syncs;
-    if (onSync) onSync(m);
-  }
-};
-
 struct MouseTest : ::testing::Test {
-  CallbackHost host;
+  pvtest::RecordingHost host;
   pc::Machine machine{pc::MachineSettings{}, &host};
 };
 
@@ -144,7 +134,7 @@ TEST_F(MouseTest, RangeIsOrderedAndClampsAtOnceAndOnEveryMove) {
 TEST_F(MouseTest, GetStateSeesWhatTheHostDeliversInThatPoll) {
   machine.mouse.Reset();
   machine.mouse.SetVerticalRange(0, 479);
-  host.onSync = [](pc::Machine& m) {
+  host.onSync = [](pc::Machine& m, int) {
     m.mouse.HostMove(123, 456);
     m.mouse.HostButtons(3);
   };

@@ -6,16 +6,10 @@
 
 #include "pc/core/costs.h"
 #include "pc/machine.h"
+#include "tests/support/recording_host.h"
 
 namespace pc {
 namespace {
-
-class BellHost final : public Host {
- public:
-  void Sync(Machine&) override {}
-  void Bell(Machine&) override { ++bells; }
-  int bells = 0;
-};
 
 class VideoBiosTest : public ::testing::Test {
  protected:
@@ -30,7 +24,7 @@ class VideoBiosTest : public ::testing::Test {
     return machine.vga.TextByte((row * 80 + column) * 2 + 1);
   }
 
-  BellHost host;
+  pvtest::RecordingHost host;
   Machine machine{MachineSettings{}, &host};
   VideoBios& bios = machine.video;
   Vga& vga = machine.vga;

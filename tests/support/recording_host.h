@@ -1,7 +1,9 @@
 #pragma once
-// The host the scenario tests run a program under: the script's own, with what the
-// program wrote to the console and how often it polled kept on the way.
+// The host the tests run code under. It forwards the polls and the bell to a script when
+// it has one, runs `onSync` at every poll, and records on the way what the machine told
+// it: the polls, the bells, the console text and the drives of the files DOS closed.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "pc/hosts/script_host.h"
@@ -9,26 +11,44 @@
 
 namespace pvtest {
 
-// Forwards the polls to the script, recording on the way the console text (code page 437
-// bytes) and, while `counting`, the polls with the clock at the first and the last one.
 class RecordingHost final : public pc::Host {
  public:
-  explicit RecordingHost(pc::ScriptHost& script) : script_(script) {}
+  RecordingHost() = default;
+  explicit RecordingHost(pc::ScriptHost& script) : script_(&script) {}
+
   void Sync(pc::Machine& machine) override {
+    ++syncs;
     if (counting) {
       if (polls++ == 0) firstPollAt = machine.clock.Now();
       lastPollAt = machine.clock.Now();
     }
-    script_.Sync(machine);
+    if (onSync) onSync(machine, syncs);
+    if (script_) script_->Sync(machine);
   }
-  void Bell(pc::Machine& machine) override { script_.Bell(machine); }
+  void Bell(pc::Machine& machine) override {
+    ++bells;
+    if (script_) script_->Bell(machine);
+  }
   void ConsoleText(pc::Machine&, uint8_t ch) override { console.push_back(char(ch)); }
-  std::string console;
+  void FileClosed(pc::Machine& machine, char drive) override {
+    closedDrives.push_back(drive);
+    if (onFileClosed) onFileClosed(machine, drive);
+  }
+
+  // Run at every poll (with its number, from 1) and after every file close.
+  std::function<void(pc::Machine&, int)> onSync;
+  std::function<void(pc::Machine&, char)> onFileClosed;
+
+  int syncs = 0;
+  int bells = 0;
+  std::string console;       // code page 437 bytes, as DOS wrote them
+  std::string closedDrives;  // one letter per file close
+  // While `counting`: the polls, with the clock at the first and at the last one.
   bool counting = false;
   uint64_t polls = 0, firstPollAt = 0, lastPollAt = 0;
 
  private:
-  pc::ScriptHost& script_;
+  pc::ScriptHost* script_ = nullptr;
 };
 
 }  // namespace pvtest
