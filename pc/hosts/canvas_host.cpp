@@ -148,35 +148,6 @@ struct CanvasHost::Impl {
     queue.Push(event);
   }
 
-  void Apply(Machine& m, const HostEvent& e) {
-    idle.Activity(m.clock.Now());
-    switch (e.type) {
-      case HostEvent::Type::Motion: {
-        const PointerPosition p = WindowToPointer(layout, canvasWidth, canvasHeight, e.x, e.y);
-        m.mouse.HostMove(p.x, p.y);
-        break;
-      }
-      case HostEvent::Type::ButtonDown:
-      case HostEvent::Type::ButtonUp: {
-        const PointerPosition p = WindowToPointer(layout, canvasWidth, canvasHeight, e.x, e.y);
-        m.mouse.HostMove(p.x, p.y);
-        buttons = e.type == HostEvent::Type::ButtonDown ? uint16_t(buttons | e.button)
-                                                        : uint16_t(buttons & ~e.button);
-        m.mouse.HostButtons(buttons);
-        break;
-      }
-      case HostEvent::Type::Key:
-        m.keyboard.Push(e.key);
-        break;
-      case HostEvent::Type::Screenshot:
-        Screenshot(m);
-        break;
-      case HostEvent::Type::Fullscreen:
-      case HostEvent::Type::CloseWindow:
-        break;  // the page has its own
-    }
-  }
-
   void TakeEvents() {
     canvas::BrowserEvent e;
     while (canvas::TakeEvent(e)) Translate(e);
@@ -185,7 +156,16 @@ struct CanvasHost::Impl {
   void Pump(Machine& m, int64_t now) {
     lastPump = now;
     TakeEvents();
-    queue.Deliver([&](const HostEvent& event) { Apply(m, event); });
+    if (queue.Empty()) return;
+    HostEventHandlers handlers;  // the page has its own full screen and close
+    handlers.toPointer = [&](int x, int y) {
+      return WindowToPointer(layout, canvasWidth, canvasHeight, x, y);
+    };
+    handlers.screenshot = [&] { Screenshot(m); };
+    queue.Deliver([&](const HostEvent& event) {
+      idle.Activity(m.clock.Now());
+      ApplyHostEvent(m, event, buttons, handlers);
+    });
   }
 
   // --- storage and leaving ----------------------------------------------------------

@@ -1,14 +1,18 @@
 #pragma once
 // The host's input on its way to the machine, in the order the user gave it. A host
-// translates its own events (SDL's, a browser's) into HostEvents, queues them, and at
-// each poll delivers what the program may see now. No SDL.
+// translates its own events (SDL's, a browser's) into HostEvents, queues them, at each
+// poll delivers what the program may see now, and applies each one with ApplyHostEvent.
+// No SDL.
 #include <cstdint>
 #include <deque>
 #include <functional>
 
+#include "pc/hosts/view_layout.h"
 #include "pc/keyboard/keyboard_bios.h"
 
 namespace pc {
+
+class Machine;
 
 struct HostEvent {
   enum class Type : uint8_t {
@@ -41,5 +45,22 @@ class HostEventQueue {
  private:
   std::deque<HostEvent> events_;
 };
+
+// What applying an event needs from the host itself: where a window position lies on the
+// screen, and what it does on the user's requests. A request the host has no handler
+// for is ignored (a page has its own full screen and its own close).
+struct HostEventHandlers {
+  std::function<PointerPosition(int x, int y)> toPointer;
+  std::function<void()> fullscreen;
+  std::function<void()> screenshot;
+  std::function<void()> close;
+};
+
+// Applies one delivered event: motion and buttons move the mouse driver's pointer to
+// where `toPointer` puts it, and a button changes `buttons`, the host's buttons held
+// down, which the driver then gets; a key goes into the keyboard buffer; a request goes
+// to its handler.
+void ApplyHostEvent(Machine& machine, const HostEvent& event, uint16_t& buttons,
+                    const HostEventHandlers& handlers);
 
 }  // namespace pc

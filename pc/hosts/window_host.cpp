@@ -201,43 +201,21 @@ struct WindowHost::Impl {
     queue.Push(event);
   }
 
-  void Apply(Machine& m, const HostEvent& e) {
-    idle.Activity(m.clock.Now());
-    switch (e.type) {
-      case HostEvent::Type::Motion: {
-        const PointerPosition p = display.ToPointer(e.x, e.y);
-        m.mouse.HostMove(p.x, p.y);
-        break;
-      }
-      case HostEvent::Type::ButtonDown:
-      case HostEvent::Type::ButtonUp: {
-        const PointerPosition p = display.ToPointer(e.x, e.y);
-        m.mouse.HostMove(p.x, p.y);
-        buttons = e.type == HostEvent::Type::ButtonDown ? uint16_t(buttons | e.button)
-                                                        : uint16_t(buttons & ~e.button);
-        m.mouse.HostButtons(buttons);
-        break;
-      }
-      case HostEvent::Type::Key:
-        m.keyboard.Push(e.key);
-        break;
-      case HostEvent::Type::Fullscreen:
-        display.ToggleFullscreen();
-        break;
-      case HostEvent::Type::Screenshot:
-        Screenshot(m);
-        break;
-      case HostEvent::Type::CloseWindow:
-        CloseRequested(m);
-        break;
-    }
-  }
-
   void Pump(Machine& m, int64_t now) {
     lastPump = now;
     SDL_Event e;
     while (SDL_PollEvent(&e)) Translate(e);
-    queue.Deliver([&](const HostEvent& event) { Apply(m, event); });
+    if (queue.Empty()) return;
+    const HostEventHandlers handlers{
+        [&](int x, int y) { return display.ToPointer(x, y); },
+        [&] { display.ToggleFullscreen(); },
+        [&] { Screenshot(m); },
+        [&] { CloseRequested(m); },
+    };
+    queue.Deliver([&](const HostEvent& event) {
+      idle.Activity(m.clock.Now());
+      ApplyHostEvent(m, event, buttons, handlers);
+    });
   }
 
   // --- leaving --------------------------------------------------------------------

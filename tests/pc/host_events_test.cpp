@@ -1,11 +1,14 @@
 // The host's input reaches the program in order, and a quick click is never lost: a
-// press and its release that arrive in one batch are delivered to two polls.
+// press and its release that arrive in one batch are delivered to two polls. Each
+// event then reaches the mouse driver, the keyboard buffer or the host's own handler.
 #include "pc/hosts/host_events.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "pc/machine.h"
 
 namespace pc {
 namespace {
@@ -101,6 +104,111 @@ TEST(DeliveryStop, AThrowLeavesTheRestQueued) {
   }),
                int);
   EXPECT_EQ(queue.Size(), 1u);
+}
+
+// --- applying an event --------------------------------------------------------------
+
+HostEvent At(Type type, int x, int y, uint16_t button = 0) {
+  return HostEvent{type, x, y, button, {}};
+}
+HostEvent Request(Type type) {
+  return HostEvent{type, 0, 0, 0, {}};
+}
+
+struct Application {
+  const char* name;
+  std::vector<HostEvent> events;
+  PointerPosition pointer;  // where the driver's pointer ends up
+  uint16_t buttons;         // what the driver holds down
+  std::string keys;         // the keyboard buffer's characters
+  std::string requests;     // F full screen, S screenshot, C close, as handled
+};
+
+void PrintTo(const Application& a, std::ostream* os) {
+  *os << a.name;
+}
+
+class Applying : public ::testing::TestWithParam<Application> {};
+
+// The host maps a window position to half of it, so a position that skipped the mapping
+// shows. The driver starts centred in mode 12h with nothing held.
+TEST_P(Applying, EachEventReachesItsPlace) {
+  const Application& c = GetParam();
+  Machine machine;
+  machine.video.SetMode(0x12);
+  machine.mouse.Reset();
+  std::string requests;
+  HostEventHandlers handlers;
+  handlers.toPointer = [](int x, int y) { return PointerPosition{x / 2, y / 2}; };
+  handlers.fullscreen = [&] { requests += 'F'; };
+  handlers.screenshot = [&] { requests += 'S'; };
+  handlers.close = [&] { requests += 'C'; };
+  uint16_t buttons = 0;
+  for (const HostEvent& e : c.events) ApplyHostEvent(machine, e, buttons, handlers);
+
+  EXPECT_EQ((PointerPosition{machine.mouse.X(), machine.mouse.Y()}), c.pointer);
+  EXPECT_EQ(machine.mouse.Buttons(), c.buttons);
+  EXPECT_EQ(buttons, c.buttons);
+  std::string keys;
+  while (machine.keyboard.Pending() > 0) keys += char(machine.keyboard.ReadKey().character);
+  EXPECT_EQ(keys, c.keys);
+  EXPECT_EQ(requests, c.requests);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, Applying,
+    ::testing::Values(
+        Application{"NothingLeavesThePointerCentred", {}, {320, 240}, 0, "", ""},
+        Application{
+            "MotionGoesWhereTheHostMapsIt", {At(Type::Motion, 100, 50)}, {50, 25}, 0, "", ""},
+        Application{
+            "MotionBeyondTheScreenIsClamped", {At(Type::Motion, 5000, -80)}, {639, 0}, 0, "", ""},
+        Application{
+            "APressMovesThePointerToIt", {At(Type::ButtonDown, 40, 60, 1)}, {20, 30}, 1, "", ""},
+        Application{"ButtonsAddUpAndAreReleasedOneByOne",
+                    {At(Type::ButtonDown, 10, 10, 1), At(Type::ButtonDown, 10, 10, 2),
+                     At(Type::ButtonDown, 10, 10, 4), At(Type::ButtonUp, 30, 40, 1)},
+                    {15, 20},
+                    6,
+                    "",
+                    ""},
+        Application{"AReleaseOfAButtonNotHeldKeepsTheOthers",
+                    {At(Type::ButtonDown, 0, 0, 2), At(Type::ButtonUp, 0, 0, 1)},
+                    {0, 0},
+                    2,
+                    "",
+                    ""},
+        Application{"KeysGoIntoTheBufferInOrder",
+                    {KeyOf('a'), KeyOf('b'), KeyOf('c')},
+                    {320, 240},
+                    0,
+                    "abc",
+                    ""},
+        Application{"RequestsGoToTheHostAndNowhereElse",
+                    {Request(Type::Screenshot), Request(Type::Fullscreen),
+                     Request(Type::CloseWindow), Request(Type::Screenshot)},
+                    {320, 240},
+                    0,
+                    "",
+                    "SFCS"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// A page has no full screen or close of its own to offer: those requests do nothing.
+TEST(ApplyingWithoutHandlers, RequestsWithoutAHandlerAreIgnored) {
+  Machine machine;
+  machine.video.SetMode(0x12);
+  machine.mouse.Reset();
+  int shots = 0;
+  HostEventHandlers handlers;
+  handlers.toPointer = [](int x, int y) { return PointerPosition{x, y}; };
+  handlers.screenshot = [&] { ++shots; };
+  uint16_t buttons = 0;
+  for (Type type : {Type::Fullscreen, Type::CloseWindow, Type::Screenshot})
+    ApplyHostEvent(machine, Request(type), buttons, handlers);
+  ApplyHostEvent(machine, At(Type::ButtonDown, 7, 9, 1), buttons, handlers);
+  EXPECT_EQ(shots, 1);
+  EXPECT_EQ((PointerPosition{machine.mouse.X(), machine.mouse.Y()}), (PointerPosition{7, 9}));
+  EXPECT_EQ(machine.mouse.Buttons(), 1);
 }
 
 }  // namespace
