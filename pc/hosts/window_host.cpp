@@ -22,6 +22,7 @@
 #include "pc/hosts/window_bell.h"
 #include "pc/hosts/window_display.h"
 #include "pc/hosts/window_keys.h"
+#include "pc/hosts/window_x11.h"
 #include "pc/vga/screen_image.h"
 
 namespace pc {
@@ -347,6 +348,7 @@ bool WindowHost::Open(std::string& error) {
   }
   if (!driverChosen)
     SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") ? "wayland,x11" : "x11");
+  IgnoreWakeupsOfGoneWindows();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return false;

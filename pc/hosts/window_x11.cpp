@@ -4,6 +4,10 @@
 
 #include <cstring>
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xproto.h>
+#endif
+
 namespace pc {
 
 namespace {
@@ -60,7 +64,33 @@ bool HasExtension(Display* display, const char* name) {
   return found;
 }
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+using ErrorHandler = int (*)(Display*, XErrorEvent*);
+using SetErrorHandlerFn = ErrorHandler (*)(ErrorHandler);
+
+// Xlib keeps one error handler for the whole process and passes it no context: the
+// handler before ours can only be kept here.
+ErrorHandler handlerBefore = nullptr;
+
+int IgnoreSendToGoneWindow(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+  return handlerBefore ? handlerBefore(display, error) : 0;
+}
+#endif
+
 }  // namespace
+
+void IgnoreWakeupsOfGoneWindows() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (handlerBefore) return;
+  // Kept loaded: the handler before ours lives in it. Without Xlib there is nothing to do.
+  void* x11 = SDL_LoadObject("libX11.so.6");
+  if (!x11) return;
+  const auto setHandler =
+      reinterpret_cast<SetErrorHandlerFn>(SDL_LoadFunction(x11, "XSetErrorHandler"));
+  if (setHandler) handlerBefore = setHandler(IgnoreSendToGoneWindow);
+#endif
+}
 
 bool DirectRenderingOffered(SDL_Window* window) {
   SDL_SysWMinfo info;
