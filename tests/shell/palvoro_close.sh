@@ -5,31 +5,11 @@
 # status 0 and the credits banner, and a close the user agreed to writes no file.
 # Arguments: build directory, source directory. Exit 77 when a tool is missing.
 set -u
-build=$(cd "${1:?build directory}" && pwd)
-program="$build/paint/palvoro"
-lib="$(dirname "${BASH_SOURCE[0]}")/lib"
-# shellcheck source=lib/xvfb.sh
-. "$lib/xvfb.sh"
-# shellcheck source=lib/pointer.sh
-. "$lib/pointer.sh"
-# shellcheck source=lib/wait.sh
-. "$lib/wait.sh"
-require_tools Xvfb xdotool xprop xwininfo import convert evilwm
-[ -x "$program" ] || { echo "skipped: no $program (built without the window host?)"; exit 77; }
+# shellcheck source=lib/window_test.sh
+. "$(dirname "${BASH_SOURCE[0]}")/lib/window_test.sh"
+window_test "${1:?build directory}" --wm xwininfo
 
-start_xvfb
-start_window_manager
 mkdir -p "$work/drive"
-run=0
-
-start() {
-  run=$((run + 1))
-  SDL_AUDIODRIVER=dummy "$program" --scale 1 --drive "C=$work/drive" \
-    >"$work/out$run.txt" 2>"$work/err$run.txt" &
-  app_pid=$!
-  find_window palvoro 20 || fail "no palvoro window"
-  within 20 pixel_is "$window" 60 10 "#00AAAA" || fail "no title menu"
-}
 
 # The question box: a second top-level window named palvoro, other than the program's.
 dialog=""
@@ -40,18 +20,22 @@ find_dialog() {
 }
 no_dialog() { ! find_dialog; }
 
+# focused WINDOW: the window manager has given WINDOW (decimal or 0x hex) the keyboard.
+focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(($1))" ]; }
+
 # Answers the box with a key, the pointer over it so the window manager gives it focus.
 answer() {
   xdotool mousemove --window "$dialog" 20 20
-  sleep 0.2
+  within "$soon" focused "$dialog" || fail "the question did not get the keyboard"
   xdotool key "$1"
 }
 
-# The window manager's own close key for the window under the pointer; it sends the
-# window the close request (WM_DELETE_WINDOW) as its close button would.
+# The window manager's own close key for the window with the focus, which follows the
+# pointer; it sends the window the close request (WM_DELETE_WINDOW) as its close button
+# would.
 close_window() {
   xdotool mousemove --window "$window" 320 240
-  sleep 0.2
+  within "$soon" focused "$window" || fail "the window did not get the keyboard"
   xdotool key ctrl+alt+Escape
 }
 
@@ -60,35 +44,35 @@ banner_in() {
 }
 
 # --- nothing drawn: the window closes at once ---------------------------------------
-start
+start_palvoro unchanged "$work/drive"
 close_window
-wait_exit "$app_pid" 10 || fail "an unchanged picture did not close at once"
+wait_exit "$app_pid" "$soon" || fail "an unchanged picture did not close at once"
 app_pid=""
 [ "$status" -eq 0 ] || fail "closing an unchanged picture: status $status"
-banner_in "$work/out1.txt" || fail "no banner after closing an unchanged picture"
+banner_in "$work/unchanged.out.txt" || fail "no banner after closing an unchanged picture"
 
 # --- a drawing: asked, back, asked again, quit ---------------------------------------
-start
+start_palvoro drawing "$work/drive"
 click 145 300  # draw
-within 10 pixel_is "$window" 300 200 "#FFFFFF" || fail "draw did not open the editor"
+within "$soon" pixel_is "$window" 300 200 "#FFFFFF" || fail "draw did not open the editor"
 drag 100 100 300 200
-within 10 pixel_is "$window" 200 150 "#000000" || fail "the line is not on the screen"
+within "$soon" pixel_is "$window" 200 150 "#000000" || fail "the line is not on the screen"
 close_window
-within 10 find_dialog || fail "closing a drawing did not ask"
+within "$soon" find_dialog || fail "closing a drawing did not ask"
 ended "$app_pid" && fail "closing a drawing ended the program without asking"
 answer Escape
-within 10 no_dialog || fail "Escape did not close the question"
+within "$soon" no_dialog || fail "Escape did not close the question"
 # Back at the drawing, which still answers: the pen draws on.
 ended "$app_pid" && fail "going back ended the program"
-within 10 pixel_is "$window" 200 150 "#000000" || fail "the drawing is gone after going back"
+within "$soon" pixel_is "$window" 200 150 "#000000" || fail "the drawing is gone after going back"
 drag 100 300 300 300
-within 10 pixel_is "$window" 200 300 "#000000" || fail "the editor does not answer after going back"
+within "$soon" pixel_is "$window" 200 300 "#000000" || fail "the editor does not answer after going back"
 close_window
-within 10 find_dialog || fail "the second close did not ask"
+within "$soon" find_dialog || fail "the second close did not ask"
 answer Return
-wait_exit "$app_pid" 10 || fail "quitting from the question did not end the program"
+wait_exit "$app_pid" "$soon" || fail "quitting from the question did not end the program"
 app_pid=""
 [ "$status" -eq 0 ] || fail "quitting from the question: status $status"
-banner_in "$work/out2.txt" || fail "no banner after quitting from the question"
+banner_in "$work/drawing.out.txt" || fail "no banner after quitting from the question"
 [ -z "$(ls -A "$work/drive")" ] || fail "a close the user agreed to left files: $(ls "$work/drive")"
 echo "palvoro close: unchanged closes at once, a drawing asks, back keeps it, quit ends with the banner"

@@ -5,49 +5,37 @@
 # credits banner is printed. Without a drawing no file is written.
 # Arguments: build directory, source directory. Exit 77 when a tool is missing.
 set -u
-build=$(cd "${1:?build directory}" && pwd)
-program="$build/paint/palvoro"
-lib="$(dirname "${BASH_SOURCE[0]}")/lib"
-# shellcheck source=lib/xvfb.sh
-. "$lib/xvfb.sh"
-# shellcheck source=lib/pointer.sh
-. "$lib/pointer.sh"
-# shellcheck source=lib/wait.sh
-. "$lib/wait.sh"
-require_tools Xvfb xdotool import convert ilbmtoppm
-[ -x "$program" ] || { echo "skipped: no $program (built without the window host?)"; exit 77; }
+# shellcheck source=lib/window_test.sh
+. "$(dirname "${BASH_SOURCE[0]}")/lib/window_test.sh"
+window_test "${1:?build directory}" ilbmtoppm
 
-start_xvfb
-
-# run SIGNAL EXPECTED-STATUS DRAW(yes|no)
+# run SIGNAL EXPECTED-STATUS DRAW(yes|no) [OPTION]...
 run() {
   local sig=$1 expected=$2 draw=$3 drive="$work/drive-$1-$3" log="$work/$1-$3"
+  shift 3
   mkdir -p "$drive"
-  SDL_AUDIODRIVER=dummy "$program" --scale 1 --drive "C=$drive" >"$log.out" 2>"$log.err" &
-  app_pid=$!
-  find_window palvoro 20 || fail "no palvoro window"
-  within 20 pixel_is "$window" 60 10 "#00AAAA" || fail "no title menu"
+  start_palvoro "$sig-$draw" "$drive" "$@"
   if [ "$draw" = yes ]; then
     click 145 300  # draw
-    within 10 pixel_is "$window" 300 200 "#FFFFFF" || fail "draw did not open the editor"
+    within "$soon" pixel_is "$window" 300 200 "#FFFFFF" || fail "draw did not open the editor"
     drag 100 100 300 200
-    within 10 pixel_is "$window" 200 150 "#000000" || fail "the line is not on the screen"
+    within "$soon" pixel_is "$window" 200 150 "#000000" || fail "the line is not on the screen"
   fi
   kill -"$sig" "$app_pid"
-  wait_exit "$app_pid" 10 || fail "SIG$sig did not end palvoro"
+  wait_exit "$app_pid" "$soon" || fail "SIG$sig did not end palvoro"
   app_pid=""
   [ "$status" -eq "$expected" ] || fail "SIG$sig: status $status, expected $expected"
-  grep -q "^palvoro 1.0 " "$log.out" || fail "SIG$sig: no banner"
+  grep -q "^palvoro 1.0 " "$log.out.txt" || fail "SIG$sig: no banner"
   local copy="$drive/REDDING1.LBM"
   if [ "$draw" = no ]; then
     [ -z "$(ls -A "$drive")" ] || fail "SIG$sig without a drawing wrote $(ls "$drive")"
-    [ ! -s "$log.err" ] || fail "SIG$sig without a drawing: $(cat "$log.err")"
+    [ ! -s "$log.err.txt" ] || fail "SIG$sig without a drawing: $(cat "$log.err.txt")"
     return
   fi
   [ -f "$copy" ] || fail "SIG$sig: no rescue copy ($(ls "$drive"))"
   [ "$(stat -c %s "$copy")" -eq 153738 ] || fail "SIG$sig: the copy is $(stat -c %s "$copy") bytes"
-  grep -q 'REDDING1.LBM' "$log.err" || fail "SIG$sig: the copy is not named on stderr"
-  [ "$(wc -l <"$log.err")" -eq 1 ] || fail "SIG$sig: stderr is not one line: $(cat "$log.err")"
+  grep -q 'REDDING1.LBM' "$log.err.txt" || fail "SIG$sig: the copy is not named on stderr"
+  [ "$(wc -l <"$log.err.txt")" -eq 1 ] || fail "SIG$sig: stderr is not one line: $(cat "$log.err.txt")"
   ilbmtoppm "$copy" 2>/dev/null >"$log.ppm" || fail "SIG$sig: netpbm refused the copy"
   # The line from window (100, 100) to (300, 200) is picture (44, 100) to (244, 200).
   for at in 44,100 144,150 244,200; do

@@ -2,6 +2,13 @@
 # to see, with a deadline, instead of sleeping a fixed time. A slow machine still passes
 # and a fast one does not wait for nothing.
 
+# The deadlines, in seconds. Generous: a machine busy with a parallel build and other
+# tests may starve the X server, the program and the screenshot tools for seconds at a
+# time. A passing run waits only as long as the screen takes; a failing one fails at its
+# first missed deadline.
+soon=30         # what a gesture, a key or a signal must show or end
+first_screen=60 # a program's window and first screen after it starts
+
 # within SECONDS COMMAND [ARG]...: runs the command every tenth of a second until it
 # succeeds; false once SECONDS have passed without success.
 within() {
@@ -34,25 +41,25 @@ wait_exit() {
 }
 
 # find_window NAME SECONDS: the first window titled exactly NAME that is on the screen,
-# in $window (a program may make its window before it shows it).
+# in $window (a program may make its window before it shows it); false at once when
+# $app_pid, if set, has ended.
 find_window() {
-  local tries=$(($2 * 10))
+  local end=$((SECONDS + $2))
   window=""
-  while [ "$tries" -gt 0 ]; do
+  while :; do
     window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
     [ -n "$window" ] && return 0
     [ -n "$app_pid" ] && ended "$app_pid" && return 1
+    [ "$SECONDS" -ge "$end" ] && return 1
     sleep 0.1
-    tries=$((tries - 1))
   done
-  return 1
 }
 
 # stable_shot FILE [CROP]: a PNG of the window (cropped to CROP, WxH+X+Y, if given) once
-# two shots in a row are the same, so nothing is still being drawn; false after 10 s.
+# two shots in a row are the same, so nothing is still being drawn; false after $soon s.
 stable_shot() {
-  local crop=${2:-} previous="$work/stable.previous.png" tries=50
-  while [ "$tries" -gt 0 ]; do
+  local crop=${2:-} previous="$work/stable.previous.png" end=$((SECONDS + soon))
+  while [ "$SECONDS" -lt "$end" ]; do
     if [ -n "$crop" ]; then
       import -window "$window" png:- 2>/dev/null | convert png:- -crop "$crop" +repage "$1"
     else
@@ -64,7 +71,6 @@ stable_shot() {
     fi
     cp "$1" "$previous"
     sleep 0.1
-    tries=$((tries - 1))
   done
   return 1
 }

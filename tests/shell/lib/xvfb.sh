@@ -48,14 +48,15 @@ fail() {
 # default the server resets whenever its last client leaves, and a program connecting
 # during that reset is refused.
 start_xvfb() {
-  local screen=${1:-1024x768x24} number="" attempt _
+  local screen=${1:-1024x768x24} number="" attempt end
   for attempt in 1 2 3 4 5 6; do
     number=$((200 + RANDOM % 30000))
     : >"$work/xvfb.display"
     Xvfb ":$number" -displayfd 3 -noreset -screen 0 "$screen" -nolisten tcp \
       3>"$work/xvfb.display" >"$work/xvfb.txt" 2>&1 &
     xvfb_pid=$!
-    for _ in $(seq 100); do
+    end=$((SECONDS + ${soon:-30}))
+    while [ "$SECONDS" -lt "$end" ]; do
       [ -s "$work/xvfb.display" ] && break
       kill -0 "$xvfb_pid" 2>/dev/null || break
       sleep 0.1
@@ -71,21 +72,24 @@ start_xvfb() {
   done
   [ -n "$number" ] || fail "Xvfb did not start"
   export DISPLAY=":$number"
-  for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && return 0; sleep 0.1; done
-  fail "Xvfb on $DISPLAY does not answer"
+  end=$((SECONDS + ${soon:-30}))
+  until xdotool getdisplaygeometry >/dev/null 2>&1; do
+    [ "$SECONDS" -ge "$end" ] && fail "Xvfb on $DISPLAY does not answer"
+    sleep 0.1
+  done
 }
 
 # start_window_manager: a small window manager (evilwm) on $DISPLAY, for what only a
 # window manager does: closing a window on request, full screen by _NET_WM_STATE. Ready
 # once it has announced itself on the root window.
 start_window_manager() {
-  local _
+  local end=$((SECONDS + ${soon:-30}))
   evilwm -fn fixed >"$work/wm.txt" 2>&1 &
   wm_pid=$!
-  for _ in $(seq 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
-    kill -0 "$wm_pid" 2>/dev/null || break
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
+    if ! kill -0 "$wm_pid" 2>/dev/null || [ "$SECONDS" -ge "$end" ]; then
+      fail "the window manager did not start"
+    fi
     sleep 0.1
   done
-  fail "the window manager did not start"
 }
