@@ -164,6 +164,28 @@ TEST(ScriptHost, SameScriptGivesTheSameScreen) {
   EXPECT_GT(painted, 20);  // the drags left a trail
 }
 
+// What DOS wrote to the console in text mode, byte for byte (code page 437), whatever the
+// program drew in between; the run ends with the program's return code.
+TEST(ScriptHost, KeepsTheConsoleTextUntilTheProgramEnds) {
+  pc::Machine machine;
+  pc::ScriptHost script;
+  script.Type("x");
+  const pc::RunOutcome outcome = pc::RunScripted(machine, script, [](pc::Machine& m) {
+    m.video.SetMode(0x03);
+    m.dos.StringOutput("Caf\x82 open.\r\n$");
+    m.video.SetMode(0x12);
+    m.dos.StringOutput("drawing$");  // graphics mode: not the console's
+    m.keyboard.ReadKey();
+    m.video.SetMode(0x03);
+    m.dos.CharacterOutput('B');
+    m.dos.StringOutput("ye.\r\n$");
+    m.dos.Terminate(7);
+  });
+  EXPECT_TRUE(outcome.terminated);
+  EXPECT_EQ(outcome.returnCode, 7);
+  EXPECT_EQ(script.Console(), "Caf\x82 open.\r\nBye.\r\n");
+}
+
 TEST(ScriptHost, TypeDeliversUsKeysAtTypingPace) {
   pc::Machine machine;
   pc::ScriptHost script;

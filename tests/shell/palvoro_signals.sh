@@ -50,5 +50,5 @@ run() {
 run INT 130 yes
 run TERM 143 yes
 run HUP 129 yes
-run TERM 143 no
+run TERM 143 no --speed max # busy programs never wait at this speed: the signal still ends it
 echo "palvoro signals: INT, TERM and HUP keep the drawing as REDDING1.LBM with the right status"
