@@ -19,11 +19,7 @@
 namespace converter {
 namespace {
 
-using convtest::Finished;
-using convtest::IsWholeSource;
-using convtest::Names;
-using convtest::ReadText;
-using convtest::WriteFile;
+using namespace convtest;  // the morvane process helpers
 using pvtest::ScratchDrive;
 namespace fs = std::filesystem;
 
