@@ -9,7 +9,7 @@
 
 #include "pc/hosts/frame_scaler.h"
 #include "pc/machine.h"
-#include "pc/vga/screen_image.h"
+#include "pc/hosts/screen_image.h"
 
 namespace {
 

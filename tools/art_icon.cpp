@@ -13,7 +13,7 @@
 
 #include "pc/hosts/png_file.h"
 #include "pc/machine.h"
-#include "pc/vga/screen_image.h"
+#include "pc/hosts/screen_image.h"
 #include "tools/art_language.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "pc/hosts/host_pacing.h"
 #include "pc/hosts/shown_frame.h"
 #include "pc/hosts/view_layout.h"
-#include "pc/vga/screen_image.h"
+#include "pc/hosts/screen_image.h"
 
 namespace pc {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "pc/hosts/view_layout.h"
-#include "pc/vga/screen_image.h"
+#include "pc/hosts/screen_image.h"
 
 namespace pc {
 

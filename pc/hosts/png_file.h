@@ -5,7 +5,7 @@
 #include <string>
 
 #include "pc/core/result.h"
-#include "pc/vga/screen_image.h"
+#include "pc/hosts/screen_image.h"
 
 namespace pc {
 

@@ -2,7 +2,7 @@
 
 #include "pc/hosts/png_file.h"
 #include "pc/hosts/script_host.h"
-#include "pc/vga/screen_image.h"
+#include "pc/hosts/screen_image.h"
 
 namespace pc {
 

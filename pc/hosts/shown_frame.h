@@ -8,7 +8,7 @@
 
 #include "pc/hosts/view_layout.h"
 #include "pc/machine.h"
-#include "pc/vga/screen_image.h"
+#include "pc/hosts/screen_image.h"
 
 namespace pc {
 

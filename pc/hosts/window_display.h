@@ -14,7 +14,7 @@
 #include "pc/hosts/frame_scaler.h"
 #include "pc/hosts/host_options.h"
 #include "pc/hosts/view_layout.h"
-#include "pc/vga/screen_image.h"
+#include "pc/hosts/screen_image.h"
 
 namespace pc {
 

@@ -23,7 +23,7 @@
 #include "pc/hosts/window_display.h"
 #include "pc/hosts/window_keys.h"
 #include "pc/hosts/window_x11.h"
-#include "pc/vga/screen_image.h"
+#include "pc/hosts/screen_image.h"
 
 namespace pc {
 

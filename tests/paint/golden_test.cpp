@@ -7,7 +7,7 @@
 #include <string>
 
 #include "pc/hosts/png_file.h"
-#include "pc/vga/screen_image.h"
+#include "pc/hosts/screen_image.h"
 #include "tests/paint/palvoro_harness.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "pc/hosts/pointer_image.h"
 #include "pc/machine.h"
-#include "pc/vga/screen_image.h"
+#include "pc/hosts/screen_image.h"
 
 namespace {
 

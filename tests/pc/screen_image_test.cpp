@@ -1,6 +1,6 @@
 // Screen pictures: every display kind composed through the attribute registers and
 // the DAC, the font's legibility, and PNG files that read back to the same pixels.
-#include "pc/vga/screen_image.h"
+#include "pc/hosts/screen_image.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 # points up or sideways across these rules:
 #   pc/core       the ground floor: includes nothing of the project outside itself
 #   pc services   (vga, bios, keyboard, mouse, dos) never the machine, the host or the hosts
+#   pc/vga        no other service: they stand on it
 #   pc            nothing above the stand-in
 #   graphics      only pc and itself
 #   ui, files     not the programs
@@ -33,6 +34,7 @@ fi
 for service in pc/vga pc/bios pc/keyboard pc/mouse pc/dos; do
   rule "$service" 'pc/machine\.h|pc/host\.h|pc/hosts/' "$service is a service: it takes what it uses, not the machine or a host"
 done
+rule pc/vga 'pc/bios/|pc/keyboard/|pc/mouse/|pc/dos/' 'the adapter is the lowest service: the BIOS, mouse and DOS stand on it'
 rule pc 'graphics/|artwork/|files/|ui/|paint/|converter/' 'pc uses nothing above it'
 rule graphics 'artwork/|files/|ui/|paint/|converter/' 'graphics uses only pc'
 rule ui 'files/|paint/|converter/' 'ui is below the programs and the file code'

@@ -1,4 +1,4 @@
-#include "pc/vga/screen_image.h"
+#include "pc/hosts/screen_image.h"
 
 #include <algorithm>
 #include <array>
