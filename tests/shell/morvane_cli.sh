@@ -12,7 +12,7 @@ done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cd "$work"
+cd "$work" || exit 1
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -81,7 +81,9 @@ done
 echo "keep me" > kept.asm
 expect 1 "Sorry, dit is geen LBM of PCX bestand ..." -- pictures/notes.txt kept.asm x
 [ "$(cat kept.asm)" = "keep me" ] || fail "an existing output was destroyed by a refused run"
-ls | grep -qi '\.tmp$' && fail "temporary file left: $(ls)"
+shopt -s nullglob nocaseglob
+left=(*.tmp)
+[ ${#left[@]} -eq 0 ] || fail "temporary file left: ${left[*]}"
 
 [ $failures -eq 0 ] || exit 1
 echo "all morvane command-line checks passed"
