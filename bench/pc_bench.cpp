@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "pc/hosts/frame_scaler.h"
-#include "pc/machine.h"
 #include "pc/hosts/screen_image.h"
+#include "pc/machine.h"
 
 namespace {
 

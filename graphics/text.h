@@ -9,9 +9,9 @@
 
 namespace graphics {
 
-constexpr uint8_t kNewLineAtStart = 0xFF;  // next row, the column the string began at
+constexpr uint8_t kNewLineAtStart = 0xFF;              // next row, the column the string began at
 constexpr uint8_t kNewLineAtZero = pc::ascii::kEnter;  // next row, column 0
-constexpr uint8_t kTextAttribute = 0x87;   // colour 7, XORed onto the screen
+constexpr uint8_t kTextAttribute = 0x87;               // colour 7, XORed onto the screen
 
 pc::CursorPosition GetCursor(Graphics& g);
 void SetCursor(Graphics& g, uint8_t row, uint8_t column);

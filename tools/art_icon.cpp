@@ -12,8 +12,8 @@
 #include <string>
 
 #include "pc/hosts/png_file.h"
-#include "pc/machine.h"
 #include "pc/hosts/screen_image.h"
+#include "pc/machine.h"
 #include "tools/art_language.h"
 
 namespace {

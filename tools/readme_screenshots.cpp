@@ -18,9 +18,9 @@
 
 #include "paint/palvoro.h"
 #include "pc/hosts/png_file.h"
+#include "pc/hosts/screen_image.h"
 #include "pc/hosts/script_host.h"
 #include "pc/machine.h"
-#include "pc/hosts/screen_image.h"
 
 namespace fs = std::filesystem;
 

@@ -18,7 +18,7 @@ class MemoryArena {
   // up to topSegment.
   MemoryArena(ConventionalMemory& memory, uint16_t pspSegment, uint16_t topSegment);
 
-  AllocResult Allocate(uint16_t paragraphs);                  // first fit
+  AllocResult Allocate(uint16_t paragraphs);  // first fit
   DosError Free(uint16_t segment);
   AllocResult Resize(uint16_t segment, uint16_t paragraphs);  // largest = room of the block
   uint16_t ProgramSegment() const { return psp_; }

@@ -10,9 +10,9 @@
 #include "pc/hosts/canvas_storage.h"
 #include "pc/hosts/host_events.h"
 #include "pc/hosts/host_pacing.h"
+#include "pc/hosts/screen_image.h"
 #include "pc/hosts/shown_frame.h"
 #include "pc/hosts/view_layout.h"
-#include "pc/hosts/screen_image.h"
 
 namespace pc {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "pc/hosts/view_layout.h"
 #include "pc/hosts/screen_image.h"
+#include "pc/hosts/view_layout.h"
 
 namespace pc {
 

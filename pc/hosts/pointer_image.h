@@ -1,8 +1,8 @@
 #pragma once
 // The mouse driver's arrow pointer, drawn by a host over a composed frame. It never
 // touches video memory, so screenshots and the programs' own reads never see it.
-#include "pc/hosts/view_layout.h"
 #include "pc/hosts/screen_image.h"
+#include "pc/hosts/view_layout.h"
 
 namespace pc {
 

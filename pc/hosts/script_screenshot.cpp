@@ -1,8 +1,8 @@
 #include <stdexcept>
 
 #include "pc/hosts/png_file.h"
-#include "pc/hosts/script_host.h"
 #include "pc/hosts/screen_image.h"
+#include "pc/hosts/script_host.h"
 
 namespace pc {
 

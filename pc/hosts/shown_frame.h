@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "pc/hosts/screen_image.h"
 #include "pc/hosts/view_layout.h"
 #include "pc/machine.h"
-#include "pc/hosts/screen_image.h"
 
 namespace pc {
 

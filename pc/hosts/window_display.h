@@ -13,8 +13,8 @@
 #include "pc/core/result.h"
 #include "pc/hosts/frame_scaler.h"
 #include "pc/hosts/host_options.h"
-#include "pc/hosts/view_layout.h"
 #include "pc/hosts/screen_image.h"
+#include "pc/hosts/view_layout.h"
 
 namespace pc {
 

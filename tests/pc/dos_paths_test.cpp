@@ -155,7 +155,7 @@ TEST_F(DosPaths, CurrentDirectoryPerDriveIn47hFormat) {
   EXPECT_EQ(dos().ChangeDirectory("C:\\ESCAPE").error, DosError::PathNotFound);
   EXPECT_EQ(dos().ChangeDirectory("Q:\\").error, DosError::PathNotFound);
   EXPECT_EQ(CurrentDirectory(17), "error InvalidDrive (0Fh)");  // Q: does not exist
-  EXPECT_EQ(CurrentDirectory(1), "");           // A: exists; no disk access for 47h
+  EXPECT_EQ(CurrentDirectory(1), "");                           // A: exists; no disk access for 47h
   ASSERT_TRUE(dos().ChangeDirectory("C:\\").ok());
   EXPECT_EQ(CurrentDirectory(3), "");
 }

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "pc/hosts/pointer_image.h"
-#include "pc/machine.h"
 #include "pc/hosts/screen_image.h"
+#include "pc/machine.h"
 
 namespace {
 
