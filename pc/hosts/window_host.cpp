@@ -18,12 +18,12 @@
 #include "pc/hosts/host_events.h"
 #include "pc/hosts/host_pacing.h"
 #include "pc/hosts/png_file.h"
+#include "pc/hosts/screen_image.h"
 #include "pc/hosts/shown_frame.h"
 #include "pc/hosts/window_bell.h"
 #include "pc/hosts/window_display.h"
 #include "pc/hosts/window_keys.h"
 #include "pc/hosts/window_x11.h"
-#include "pc/hosts/screen_image.h"
 
 namespace pc {
 
@@ -331,7 +331,7 @@ WindowHost::~WindowHost() {
   if (started) SDL_Quit();
 }
 
-bool WindowHost::Open(std::string& error) {
+Result<void, std::string> WindowHost::Open() {
   Impl& d = *impl_;
   // SDL would turn SIGINT and SIGTERM into a quit event, which asks the user; a signal
   // must end the run, with a rescue copy of unsaved work.
@@ -343,21 +343,16 @@ bool WindowHost::Open(std::string& error) {
   // nothing: ask for a real one unless a driver was chosen on purpose.
   const bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
   if (!driverChosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-    error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
-    return false;
+    return Failure{std::string("neither DISPLAY nor WAYLAND_DISPLAY is set")};
   }
   if (!driverChosen)
     SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") ? "wayland,x11" : "x11");
   IgnoreWakeupsOfGoneWindows();
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = SDL_GetError();
-    return false;
-  }
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return Failure{std::string(SDL_GetError())};
   d.sdlStarted = true;
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if (!driverChosen && (driver == "offscreen" || driver == "dummy" || driver == "evdev")) {
-    error = "cannot open the display";
-    return false;
+    return Failure{std::string("cannot open the display")};
   }
   int scale = d.options.scale;
   if (scale <= 0) {
@@ -367,13 +362,10 @@ bool WindowHost::Open(std::string& error) {
                 : 1;
   }
   Result<void, std::string> opened = d.display.Open(d.programName, scale, d.options);
-  if (!opened.ok()) {
-    error = opened.error();
-    return false;
-  }
+  if (!opened.ok()) return opened;
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
-  return true;
+  return {};
 }
 
 void WindowHost::Sync(Machine& machine) {
@@ -442,7 +434,6 @@ int RunInWindow(int argc, char** argv, const std::string& programName, const std
     return 2;
   }
   const HostOptions& options = parsed.value();
-  std::string error;
   if (options.help) {
     std::fputs(HostOptionsHelp(programName).c_str(), stdout);
     return 0;
@@ -452,7 +443,8 @@ int RunInWindow(int argc, char** argv, const std::string& programName, const std
     return 0;
   }
   WindowHost host(programName, options);
-  if (!host.Open(error)) {
+  if (Result<void, std::string> opened = host.Open(); !opened.ok()) {
+    std::string error = opened.error();
     if (error.empty()) error = "no video device";
     std::fprintf(stderr, "%s: no display available (%s)\n", programName.c_str(), error.c_str());
     return 1;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "pc/core/result.h"
 #include "pc/host.h"
 #include "pc/hosts/host_options.h"
 #include "pc/machine.h"
@@ -21,8 +22,8 @@ class WindowHost final : public Host {
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
 
-  // Opens the window. False, with SDL's reason, when there is no display.
-  bool Open(std::string& error);
+  // Opens the window; fails with SDL's reason when there is no display.
+  Result<void, std::string> Open();
 
   // Delivers input, shows a frame when one is due (60 a second at most), paces.
   // Throws HostClosed when the user closed the window or a signal came; later polls
