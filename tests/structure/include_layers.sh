@@ -14,23 +14,20 @@ src=${2:-$(cd "$(dirname "$0")/../.." && pwd)}
 cd "$src" || exit 1
 
 failures=0
+# report <why> <hits>: one failure, with the offending lines, when there are any.
+report() {
+  [[ -z $2 ]] && return
+  echo "FAIL: $1"
+  echo "$2" | sed 's/^/  /'
+  failures=$((failures + 1))
+}
 # rule <folder> <regex of forbidden include paths> <why>
 rule() {
-  local folder=$1 forbidden=$2 why=$3 hits
-  hits=$(grep -rnE "^#include \"($forbidden)" "$folder" --include='*.h' --include='*.cpp' || true)
-  if [[ -n $hits ]]; then
-    echo "FAIL: $why"
-    echo "$hits" | sed 's/^/  /'
-    failures=$((failures + 1))
-  fi
+  report "$3" "$(grep -rnE "^#include \"($2)" "$1" --include='*.h' --include='*.cpp')"
 }
 
-hits=$(grep -rnE '^#include "' pc/core --include='*.h' --include='*.cpp' | grep -vE '#include "pc/core/' || true)
-if [[ -n $hits ]]; then
-  echo "FAIL: pc/core includes only its own headers"
-  echo "$hits" | sed 's/^/  /'
-  failures=$((failures + 1))
-fi
+report 'pc/core includes only its own headers' \
+  "$(grep -rnE '^#include "' pc/core --include='*.h' --include='*.cpp' | grep -vE '#include "pc/core/')"
 for service in pc/vga pc/bios pc/keyboard pc/mouse pc/dos; do
   rule "$service" 'pc/machine\.h|pc/host\.h|pc/hosts/' "$service is a service: it takes what it uses, not the machine or a host"
 done
