@@ -19,21 +19,31 @@ inline uint32_t Blend(uint32_t p, uint32_t q, uint32_t w) {
 }  // namespace
 
 std::vector<FrameScaler::Tap> FrameScaler::MakeTaps(int outputLength, int frameLength,
-                                                    int wholeScale, bool blend) {
+                                                    int pictureLength, int wholeScale, bool blend,
+                                                    int zoom, int origin) {
   std::vector<Tap> taps(size_t(std::max(outputLength, 0)));
-  if (frameLength <= 0) return taps;
+  if (frameLength <= 0 || outputLength <= 0) return taps;
+  const int64_t z = std::max(zoom, 1);
   if (!blend) {
+    // Output pixel i shows the enlarged position origin + i * pictureLength / outputLength,
+    // and the enlarged screen is frameLength * zoom frame pixels over pictureLength * zoom.
+    const int64_t denominator = int64_t(pictureLength) * z * outputLength;
     for (int i = 0; i < outputLength; ++i) {
-      const int a = int(int64_t(i) * frameLength / outputLength);
+      const int64_t at =
+          (int64_t(origin) * outputLength + int64_t(i) * pictureLength) * frameLength;
+      const int a = int(std::clamp<int64_t>(at / denominator, 0, frameLength - 1));
       taps[size_t(i)] = Tap{a, a, 0};
     }
     return taps;
   }
-  // The frame enlarged wholeScale times, then sampled at each output pixel's centre.
-  const int k = std::max(wholeScale, 1);
+  // The frame enlarged wholeScale x zoom times, then the view's part of it sampled at each
+  // output pixel's centre.
+  const int64_t k = int64_t(std::max(wholeScale, 1)) * z;
   const int64_t enlarged = int64_t(frameLength) * k;
+  const double start = double(origin) * frameLength * std::max(wholeScale, 1) / pictureLength;
+  const double across = double(enlarged) / z;  // the view's width in enlarged pixels
   for (int i = 0; i < outputLength; ++i) {
-    const double u = (i + 0.5) * double(enlarged) / outputLength - 0.5;
+    const double u = start + (i + 0.5) * across / outputLength - 0.5;
     const double floorU = std::floor(u);
     const int64_t i0 = std::clamp<int64_t>(int64_t(floorU), 0, enlarged - 1);
     const int64_t i1 = std::clamp<int64_t>(int64_t(floorU) + 1, 0, enlarged - 1);
@@ -45,21 +55,26 @@ std::vector<FrameScaler::Tap> FrameScaler::MakeTaps(int outputLength, int frameL
   return taps;
 }
 
-void FrameScaler::Configure(const ViewLayout& layout, int frameWidth, int frameHeight) {
+void FrameScaler::Configure(const ViewLayout& layout, int frameWidth, int frameHeight,
+                            const ZoomView& view) {
   layout_ = layout;
   frameWidth_ = frameWidth;
   frameHeight_ = frameHeight;
+  view_ = view;
   const bool blend = layout.scaler == Scaler::Sharp;
-  columns_ = MakeTaps(layout.picture.w, frameWidth, layout.wholeScale, blend);
-  rows_ = MakeTaps(layout.picture.h, frameHeight, layout.wholeScale, blend);
-  identityColumns_ = layout.picture.w == frameWidth && !blend;
+  columns_ = MakeTaps(layout.picture.w, frameWidth, kPictureWidth, layout.wholeScale, blend,
+                      view.level, view.x);
+  rows_ = MakeTaps(layout.picture.h, frameHeight, kPictureHeight, layout.wholeScale, blend,
+                   view.level, view.y);
+  identityColumns_ = layout.picture.w == frameWidth && !blend && view.level == 1;
 }
 
-bool FrameScaler::ConfiguredFor(const ViewLayout& layout, int frameWidth, int frameHeight) const {
+bool FrameScaler::ConfiguredFor(const ViewLayout& layout, int frameWidth, int frameHeight,
+                                const ZoomView& view) const {
   return frameWidth == frameWidth_ && frameHeight == frameHeight_ &&
          layout.picture == layout_.picture && layout.scaler == layout_.scaler &&
          layout.wholeScale == layout_.wholeScale && layout.outputWidth == layout_.outputWidth &&
-         layout.outputHeight == layout_.outputHeight;
+         layout.outputHeight == layout_.outputHeight && view == view_;
 }
 
 bool FrameScaler::Reach(const std::vector<Tap>& taps, int first, int last, int& from, int& to) {

@@ -2,10 +2,13 @@
 // Scales a composed frame into a 32-bit output (a window's surface, a canvas) the way a
 // ViewLayout says, one rectangle at a time, so that a host redraws only what changed.
 // Integer layouts repeat pixels; sharp ones take the whole multiple first and then
-// blend neighbours linearly. No SDL.
+// blend neighbours linearly. A magnified view scales only the part of the frame it shows,
+// each screen pixel enlarged the view's level times more, so a zoomed frame costs what a
+// whole one does. No SDL.
 #include <cstdint>
 #include <vector>
 
+#include "hosts/realtime/magnifier.h"
 #include "pc/hosts/screen_image.h"
 #include "pc/hosts/view_layout.h"
 
@@ -13,9 +16,12 @@ namespace pc {
 
 class FrameScaler {
  public:
-  // For frames of frameWidth x frameHeight shown in layout.picture.
-  void Configure(const ViewLayout& layout, int frameWidth, int frameHeight);
-  bool ConfiguredFor(const ViewLayout& layout, int frameWidth, int frameHeight) const;
+  // For frames of frameWidth x frameHeight shown in layout.picture, through `view` (the
+  // whole frame by default).
+  void Configure(const ViewLayout& layout, int frameWidth, int frameHeight,
+                 const ZoomView& view = {});
+  bool ConfiguredFor(const ViewLayout& layout, int frameWidth, int frameHeight,
+                     const ZoomView& view = {}) const;
 
   // The output rectangle that frame pixels `frameRect` show in, their blended
   // neighbours included; empty when none.
@@ -33,12 +39,16 @@ class FrameScaler {
     uint32_t weight = 0;
     bool operator==(const Tap&) const = default;
   };
-  static std::vector<Tap> MakeTaps(int outputLength, int frameLength, int wholeScale, bool blend);
+  // The taps of one axis: `pictureLength` (640 or 480) is the pointer space the view's
+  // `origin` is counted in, `zoom` times enlarged.
+  static std::vector<Tap> MakeTaps(int outputLength, int frameLength, int pictureLength,
+                                   int wholeScale, bool blend, int zoom, int origin);
   // First and last of taps whose pixels reach frame pixels first..last; false if none.
   static bool Reach(const std::vector<Tap>& taps, int first, int last, int& from, int& to);
   void Widen(const uint32_t* row, int first, int count, uint32_t* line) const;
 
   ViewLayout layout_;
+  ZoomView view_;
   int frameWidth_ = 0, frameHeight_ = 0;
   std::vector<Tap> columns_, rows_;
   bool identityColumns_ = false;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -82,11 +83,80 @@ TEST(FrameScaler, SharpBlendsOnlyAcrossEdges) {
   EXPECT_EQ(out[size_t(300) * layout.outputWidth + p.x + p.w - 100], 0xFFFFFFFFu);
 }
 
+// Through a magnified view, every output pixel shows the screen pixel that a pointer at
+// that spot lands on, and each screen pixel is a block of level x whole multiple output
+// pixels, at every level, in a window at twice 640 x 480 and a letterboxed one.
+TEST(FrameScalerZoomed, ShowsTheScreenPixelsThePointerLandsOn) {
+  const ScreenImage frame = Pattern(640, 480);
+  for (const ViewLayout& layout : {LayoutView(1280, 960, ScalerChoice::Integer),
+                                   LayoutView(800, 520, ScalerChoice::Integer)}) {
+    for (int level : kZoomLevels) {
+      for (PointerPosition about :
+           {PointerPosition{0, 0}, PointerPosition{333, 222}, PointerPosition{639, 479}}) {
+        Magnifier view;
+        view.SetLevel(level, about);
+        FrameScaler scaler;
+        scaler.Configure(layout, 640, 480, view.View());
+        ASSERT_TRUE(scaler.ConfiguredFor(layout, 640, 480, view.View()));
+        ASSERT_EQ(scaler.ConfiguredFor(layout, 640, 480), level == 1);
+        const std::vector<uint32_t> out = Draw(scaler, layout, frame);
+        const Rect& p = layout.picture;
+        for (int oy = p.y; oy < p.y + p.h; oy += 5) {
+          for (int ox = p.x; ox < p.x + p.w; ox += 3) {
+            const PointerPosition at = view.ToScreen(
+                WindowToPointer(layout, layout.outputWidth, layout.outputHeight, ox, oy));
+            ASSERT_EQ(out[size_t(oy) * layout.outputWidth + ox], FramePixel(frame, at.x, at.y))
+                << level << "x about " << about.x << "," << about.y << " at " << ox << "," << oy;
+          }
+        }
+        // The blocks: screen pixel (x, y) fully shown covers level x multiple pixels.
+        std::set<uint32_t> row;
+        int run = 0, longest = 0;
+        uint32_t last = 0;
+        for (int ox = p.x; ox < p.x + p.w; ++ox) {
+          const uint32_t v = out[size_t(p.y + p.h / 2) * layout.outputWidth + ox];
+          run = v == last ? run + 1 : 1;
+          last = v;
+          longest = std::max(longest, run);
+        }
+        EXPECT_EQ(longest, level * layout.wholeScale) << level << "x";
+      }
+    }
+  }
+}
+
+// Sharp through a view: the blocks' insides keep their colour, only their edges blend.
+TEST(FrameScalerZoomed, SharpBlendsOnlyAcrossTheBlocksEdges) {
+  const ViewLayout layout = LayoutView(1366, 768, ScalerChoice::Auto);
+  ASSERT_EQ(layout.scaler, Scaler::Sharp);
+  ScreenImage frame = Pattern(640, 480);
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      frame.pixels[size_t(y) * 640 + x] = x % 2 ? 0xFF000000u : 0xFFFFFFFFu;
+  Magnifier view;
+  view.SetLevel(4, {320, 240});
+  FrameScaler scaler;
+  scaler.Configure(layout, 640, 480, view.View());
+  const std::vector<uint32_t> out = Draw(scaler, layout, frame);
+  const Rect& p = layout.picture;
+  int flat = 0, blended = 0;
+  for (int ox = p.x; ox < p.x + p.w; ++ox) {
+    const uint32_t v = out[size_t(300) * layout.outputWidth + ox];
+    (v == 0xFF000000u || v == 0xFFFFFFFFu ? flat : blended)++;
+  }
+  // 160 screen pixels across 1024 output pixels, 6.4 each: at most two blended pixels per
+  // edge (the whole multiple taken first, then 1.6 times linearly), as unzoomed; a plain
+  // linear enlargement would blend most of each block.
+  EXPECT_LE(blended, 2 * 161);
+  EXPECT_GE(flat, p.w - 2 * 161);
+}
+
 struct Change {
   const char* name;
   int outputWidth, outputHeight;
   ScalerChoice choice;
   Rect frameRect;  // what changed in the frame
+  ZoomView view{};
 };
 
 void PrintTo(const Change& c, std::ostream* os) {
@@ -101,7 +171,7 @@ TEST_P(PartialRedraw, EqualsAWholeRedraw) {
   const Change& c = GetParam();
   const ViewLayout layout = LayoutView(c.outputWidth, c.outputHeight, c.choice);
   FrameScaler scaler;
-  scaler.Configure(layout, 640, 480);
+  scaler.Configure(layout, 640, 480, c.view);
   ScreenImage frame = Pattern(640, 480);
   std::vector<uint32_t> out = Draw(scaler, layout, frame);
   for (int y = c.frameRect.y; y < c.frameRect.y + c.frameRect.h; ++y)
@@ -118,14 +188,39 @@ TEST_P(PartialRedraw, EqualsAWholeRedraw) {
   }
 }
 
+// A change the view does not show reaches no output.
+TEST(FrameScalerZoomed, ChangesOutsideTheViewReachNothing) {
+  const ViewLayout layout = LayoutView(1280, 960, ScalerChoice::Auto);
+  FrameScaler scaler;
+  scaler.Configure(layout, 640, 480, ZoomView{4, 960, 720});  // screen 240..399 x 180..299
+  EXPECT_TRUE(scaler.OutputRectFor(Rect{0, 0, 200, 480}).Empty());
+  EXPECT_TRUE(scaler.OutputRectFor(Rect{400, 0, 240, 480}).Empty());
+  EXPECT_TRUE(scaler.OutputRectFor(Rect{0, 300, 640, 180}).Empty());
+  EXPECT_EQ(scaler.OutputRectFor(Rect{239, 179, 2, 2}), (Rect{0, 0, 8, 8}));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Changes, PartialRedraw,
-    ::testing::Values(Change{"PointerAtScale2", 1280, 960, ScalerChoice::Auto, {100, 50, 11, 17}},
-                      Change{"BandAtScale3", 1920, 1440, ScalerChoice::Auto, {0, 200, 640, 32}},
-                      Change{"SharpPointer", 1366, 768, ScalerChoice::Auto, {301, 201, 11, 17}},
-                      Change{"SharpAtTheEdge", 1280, 800, ScalerChoice::Auto, {629, 463, 11, 17}},
-                      Change{"SmallWindow", 500, 400, ScalerChoice::Auto, {0, 0, 11, 17}},
-                      Change{"Letterboxed", 1000, 700, ScalerChoice::Integer, {320, 240, 5, 5}}),
+    ::testing::Values(
+        Change{"PointerAtScale2", 1280, 960, ScalerChoice::Auto, {100, 50, 11, 17}},
+        Change{"BandAtScale3", 1920, 1440, ScalerChoice::Auto, {0, 200, 640, 32}},
+        Change{"SharpPointer", 1366, 768, ScalerChoice::Auto, {301, 201, 11, 17}},
+        Change{"SharpAtTheEdge", 1280, 800, ScalerChoice::Auto, {629, 463, 11, 17}},
+        Change{"SmallWindow", 500, 400, ScalerChoice::Auto, {0, 0, 11, 17}},
+        Change{"Letterboxed", 1000, 700, ScalerChoice::Integer, {320, 240, 5, 5}},
+        Change{"Zoomed4", 1280, 960, ScalerChoice::Auto, {300, 200, 11, 17}, ZoomView{4, 960, 720}},
+        Change{"Zoomed3AtTheViewsEdge",
+               1280,
+               960,
+               ScalerChoice::Auto,
+               {420, 315, 11, 17},
+               ZoomView{3, 641, 481}},
+        Change{"ZoomedSharp",
+               1366,
+               768,
+               ScalerChoice::Auto,
+               {330, 250, 11, 17},
+               ZoomView{6, 1600, 1200}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
