@@ -47,6 +47,10 @@ void ApplyHostEvent(Machine& machine, const HostEvent& event, uint16_t& buttons,
     case HostEvent::Type::CloseWindow:
       request(handlers.close);
       break;
+    case HostEvent::Type::Wheel:
+    case HostEvent::Type::ZoomKey:
+      // The host's magnifier takes these before they get here; the program has no wheel.
+      break;
   }
 }
 

@@ -23,10 +23,13 @@ struct HostEvent {
     Fullscreen,   // the user asked to switch between window and full screen
     Screenshot,   // the user asked for a picture of the screen
     CloseWindow,  // the window manager asked the window to close
+    Wheel,        // the wheel turned `steps` (up: more) with the pointer at (x, y)
+    ZoomKey,      // Ctrl + (steps 1), Ctrl - (-1), Ctrl 0 (0): the magnifier's keys
   };
   Type type = Type::Motion;
   int x = 0, y = 0;
   uint16_t button = 0;
+  int steps = 0;
   Key key{};
 };
 

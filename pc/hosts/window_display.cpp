@@ -38,6 +38,7 @@ SDL_Rect ToSdl(const Rect& r) {
 }  // namespace
 
 WindowDisplay::~WindowDisplay() {
+  if (overviewTexture_) SDL_DestroyTexture(overviewTexture_);
   if (enlarged_) SDL_DestroyTexture(enlarged_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -92,7 +93,50 @@ void WindowDisplay::Relayout() {
     SDL_GetRendererOutputSize(renderer_, &w, &h);
   }
   view_ = LayoutView(w, h, scalerChoice_);
+  overviewAt_ = zoom_.level > 1 ? Overview::Place(view_, pointerOutputX_, pointerOutputY_) : Rect{};
   wholeFrame_ = true;
+}
+
+void WindowDisplay::SetView(const ZoomView& view, const Rect& visibleScreen,
+                            const std::string& title) {
+  if (view == zoom_) return;
+  if (view.level != zoom_.level) SetWindowTitle(window_, title);
+  zoom_ = view;
+  visibleScreen_ = visibleScreen;
+  overviewAt_ = zoom_.level > 1 ? Overview::Place(view_, pointerOutputX_, pointerOutputY_) : Rect{};
+  wholeFrame_ = true;
+}
+
+void WindowDisplay::NotePointer(int windowX, int windowY) {
+  int w = 1, h = 1;
+  SDL_GetWindowSize(window_, &w, &h);
+  pointerOutputX_ = int(int64_t(windowX) * view_.outputWidth / std::max(w, 1));
+  pointerOutputY_ = int(int64_t(windowY) * view_.outputHeight / std::max(h, 1));
+  if (zoom_.level == 1) return;
+  const Rect at = Overview::Place(view_, pointerOutputX_, pointerOutputY_);
+  if (at == overviewAt_) return;
+  overviewAt_ = at;
+  wholeFrame_ = true;
+}
+
+bool WindowDisplay::UpdateOverview(const ScreenImage& frame, const std::vector<Rect>& changed,
+                                   bool whole) {
+  if (overviewAt_.Empty()) return false;
+  const uint32_t opaque = 0xFFu << Layout().alpha;
+  return !overview_.Update(frame, changed, whole, overviewAt_, visibleScreen_, opaque).Empty();
+}
+
+// The overview's pixels that fall in output rectangle `area`.
+void WindowDisplay::DrawOverviewToSurface(uint32_t* pixels, int pitch, const Rect& area) {
+  const Rect& o = overviewAt_;
+  const int left = std::max(area.x, o.x), top = std::max(area.y, o.y);
+  const int right = std::min(area.x + area.w, o.x + overview_.Width());
+  const int bottom = std::min(area.y + area.h, o.y + overview_.Height());
+  for (int y = top; y < bottom; ++y) {
+    const uint32_t* from =
+        overview_.Pixels().data() + size_t(y - o.y) * size_t(overview_.Width()) + (left - o.x);
+    std::copy(from, from + std::max(right - left, 0), pixels + size_t(y) * size_t(pitch) + left);
+  }
 }
 
 PointerPosition WindowDisplay::ToPointer(int windowX, int windowY) const {
@@ -162,27 +206,58 @@ void WindowDisplay::Present(const ScreenImage& frame, const std::vector<Rect>& c
 void WindowDisplay::PresentToSurface(const ScreenImage& frame, const std::vector<Rect>& changed) {
   if (!surface_ || wholeFrame_) Relayout();
   if (!surface_) return;
-  if (!scaler_.ConfiguredFor(view_, frame.width, frame.height))
-    scaler_.Configure(view_, frame.width, frame.height);
+  if (!scaler_.ConfiguredFor(view_, frame.width, frame.height, zoom_))
+    scaler_.Configure(view_, frame.width, frame.height, zoom_);
   if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
   uint32_t* pixels = static_cast<uint32_t*>(surface_->pixels);
   const int pitch = surface_->pitch / 4;
   std::vector<SDL_Rect> updates;
+  const bool overviewChanged = UpdateOverview(frame, changed, wholeFrame_);
   if (wholeFrame_) {
     // Borders black, then the whole picture.
     SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
     scaler_.Draw(frame, pixels, pitch, view_.picture);
+    if (!overviewAt_.Empty()) DrawOverviewToSurface(pixels, pitch, overviewAt_);
     updates.push_back(SDL_Rect{0, 0, surface_->w, surface_->h});
   } else {
     for (const Rect& r : changed) {
       const Rect out = scaler_.OutputRectFor(r);
       if (out.Empty()) continue;
       scaler_.Draw(frame, pixels, pitch, out);
+      // The overview stays on top of what was drawn under it.
+      if (!overviewAt_.Empty()) DrawOverviewToSurface(pixels, pitch, out);
       updates.push_back(ToSdl(out));
+    }
+    if (overviewChanged) {
+      DrawOverviewToSurface(pixels, pitch, overviewAt_);
+      updates.push_back(ToSdl(overviewAt_));
     }
   }
   if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
   if (!updates.empty()) SDL_UpdateWindowSurfaceRects(window_, updates.data(), int(updates.size()));
+}
+
+// The overview as a small texture of its own, over the picture.
+void WindowDisplay::RenderOverview(const ScreenImage& frame, const std::vector<Rect>& changed,
+                                   bool whole) {
+  const bool redrawn = UpdateOverview(frame, changed, whole || !overviewUploaded_);
+  if (overviewAt_.Empty()) return;
+  const int w = overview_.Width(), h = overview_.Height();
+  if (!overviewTexture_ || overviewTextureWidth_ != w || overviewTextureHeight_ != h) {
+    if (overviewTexture_) SDL_DestroyTexture(overviewTexture_);
+    overviewTexture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!overviewTexture_) return;
+    overviewTextureWidth_ = w;
+    overviewTextureHeight_ = h;
+    overviewUploaded_ = false;
+  }
+  if (redrawn || !overviewUploaded_) {
+    SDL_UpdateTexture(overviewTexture_, nullptr, overview_.Pixels().data(), w * 4);
+    overviewUploaded_ = true;
+  }
+  const SDL_Rect at = ToSdl(overviewAt_);
+  SDL_RenderCopy(renderer_, overviewTexture_, nullptr, &at);
 }
 
 void WindowDisplay::PresentToRenderer(const ScreenImage& frame, const std::vector<Rect>& changed) {
@@ -207,28 +282,58 @@ void WindowDisplay::PresentToRenderer(const ScreenImage& frame, const std::vecto
       SDL_UpdateTexture(texture_, &area, frame.pixels.data() + size_t(r.y) * row + r.x, row * 4);
     }
   }
-  // The sharp scaler: the whole multiple first, without blending, then blended to the
-  // picture's size.
+  // The frame pixels the view shows, whole, and where they land: the view's edges may cut
+  // through the outer ones, so the picture is clipped to its place.
+  const Rect& p = view_.picture;
+  const int z = std::max(zoom_.level, 1);
+  const int x0 = visibleScreen_.x * frame.width / kPictureWidth;
+  const int y0 = visibleScreen_.y * frame.height / kPictureHeight;
+  const int x1 =
+      ((visibleScreen_.x + visibleScreen_.w) * frame.width + kPictureWidth - 1) / kPictureWidth;
+  const int y1 =
+      ((visibleScreen_.y + visibleScreen_.h) * frame.height + kPictureHeight - 1) / kPictureHeight;
+  const SDL_Rect shown{x0, y0, std::max(x1 - x0, 1), std::max(y1 - y0, 1)};
+  // Output pixels per frame pixel.
+  const float perX = float(p.w) * float(z) / float(frame.width);
+  const float perY = float(p.h) * float(z) / float(frame.height);
+  const SDL_FRect destination{
+      float(p.x) +
+          (float(x0) * float(kPictureWidth) * float(z) / float(frame.width) - float(zoom_.x)) *
+              float(p.w) / float(kPictureWidth),
+      float(p.y) +
+          (float(y0) * float(kPictureHeight) * float(z) / float(frame.height) - float(zoom_.y)) *
+              float(p.h) / float(kPictureHeight),
+      float(shown.w) * perX, float(shown.h) * perY};
+  // The sharp scaler: the shown pixels at the whole multiple (times the level) first,
+  // without blending, then blended to their place.
   SDL_Texture* source = texture_;
+  SDL_Rect from = shown;
   if (view_.scaler == Scaler::Sharp) {
-    const int k = std::max(view_.wholeScale, 1);
-    if (!enlarged_ || enlargedScale_ != k) {
+    const int k = std::max(view_.wholeScale, 1) * z;
+    const int ew = shown.w * k, eh = shown.h * k;
+    if (!enlarged_ || enlargedScale_ != k || enlargedWidth_ != ew || enlargedHeight_ != eh) {
       if (enlarged_) SDL_DestroyTexture(enlarged_);
-      enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                    frame.width * k, frame.height * k);
+      enlarged_ =
+          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, ew, eh);
       if (enlarged_) SDL_SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);
       enlargedScale_ = k;
+      enlargedWidth_ = ew;
+      enlargedHeight_ = eh;
     }
     if (enlarged_ && SDL_SetRenderTarget(renderer_, enlarged_) == 0) {
-      SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+      SDL_RenderCopy(renderer_, texture_, &shown, nullptr);
       SDL_SetRenderTarget(renderer_, nullptr);
       source = enlarged_;
+      from = SDL_Rect{0, 0, ew, eh};
     }
   }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  const SDL_Rect destination = ToSdl(view_.picture);
-  SDL_RenderCopy(renderer_, source, nullptr, &destination);
+  const SDL_Rect clip = ToSdl(p);
+  SDL_RenderSetClipRect(renderer_, &clip);
+  SDL_RenderCopyF(renderer_, source, &from, &destination);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  RenderOverview(frame, changed, whole);
   SDL_RenderPresent(renderer_);
 }
 

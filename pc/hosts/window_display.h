@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "hosts/realtime/magnifier.h"
+#include "hosts/realtime/overview.h"
 #include "pc/core/result.h"
 #include "pc/hosts/frame_scaler.h"
 #include "pc/hosts/host_options.h"
@@ -45,8 +47,15 @@ class WindowDisplay {
   void ToggleFullscreen();
   bool Fullscreen() const { return fullscreen_; }
 
-  // A position in window coordinates to the 640 x 480 pointer space.
+  // A position in window coordinates to the 640 x 480 pointer space (unzoomed: the
+  // magnifier's picture points).
   PointerPosition ToPointer(int windowX, int windowY) const;
+
+  // The magnifier's view: the part of the frame shown, the overview of the whole screen
+  // in a corner while zoomed, and the level in the title (`programName` and the level).
+  void SetView(const ZoomView& view, const Rect& visibleScreen, const std::string& title);
+  // Where the pointer is (window coordinates): the overview keeps out of its way.
+  void NotePointer(int windowX, int windowY);
   const ViewLayout& View() const { return view_; }
 
  private:
@@ -54,6 +63,10 @@ class WindowDisplay {
   void Relayout();
   void PresentToSurface(const ScreenImage& frame, const std::vector<Rect>& changed);
   void PresentToRenderer(const ScreenImage& frame, const std::vector<Rect>& changed);
+  // Brings the overview up to date for `frame`; true when its pixels changed.
+  bool UpdateOverview(const ScreenImage& frame, const std::vector<Rect>& changed, bool whole);
+  void DrawOverviewToSurface(uint32_t* pixels, int pitch, const Rect& area);
+  void RenderOverview(const ScreenImage& frame, const std::vector<Rect>& changed, bool whole);
 
   ScalerChoice scalerChoice_ = ScalerChoice::Auto;
   SDL_Window* window_ = nullptr;
@@ -61,10 +74,20 @@ class WindowDisplay {
   SDL_Texture* texture_ = nullptr;   // the frame, at its own size
   SDL_Texture* enlarged_ = nullptr;  // the frame at the whole multiple, for the sharp scaler
   int textureWidth_ = 0, textureHeight_ = 0, enlargedScale_ = 0;
+  int enlargedWidth_ = 0, enlargedHeight_ = 0;
   SDL_Surface* surface_ = nullptr;  // the window's own pixels (software presentation)
   FrameScaler scaler_;
   ViewLayout view_;
   bool wholeFrame_ = true;
+
+  ZoomView zoom_;
+  Rect visibleScreen_{0, 0, kPictureWidth, kPictureHeight};
+  Overview overview_;
+  Rect overviewAt_;  // where the overview goes on the output; empty unzoomed
+  int pointerOutputX_ = 0, pointerOutputY_ = 0;
+  SDL_Texture* overviewTexture_ = nullptr;
+  int overviewTextureWidth_ = 0, overviewTextureHeight_ = 0;
+  bool overviewUploaded_ = false;
 
   bool fullscreen_ = false;
   bool borderless_ = false;  // full screen made by hand

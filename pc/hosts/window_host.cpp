@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "hosts/realtime/view_input.h"
 #include "pc/core/exits.h"
 #include "pc/hosts/cp437.h"
 #include "pc/hosts/host_events.h"
@@ -66,6 +67,26 @@ int64_t WallNow() {
       .count();
 }
 
+// Ctrl + (or =, its key without Shift), Ctrl - and Ctrl 0, on the main keys or the keypad:
+// the magnifier's steps (0: the whole screen).
+std::optional<int> ZoomKeySteps(const SDL_Keysym& k) {
+  if (!(k.mod & KMOD_CTRL) || (k.mod & KMOD_ALT)) return std::nullopt;
+  switch (k.sym) {
+    case SDLK_PLUS:
+    case SDLK_EQUALS:
+    case SDLK_KP_PLUS:
+      return 1;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS:
+      return -1;
+    case SDLK_0:
+    case SDLK_KP_0:
+      return 0;
+    default:
+      return std::nullopt;
+  }
+}
+
 uint16_t ButtonBit(uint8_t sdlButton) {
   switch (sdlButton) {
     case SDL_BUTTON_LEFT:
@@ -95,6 +116,8 @@ struct WindowHost::Impl {
 
   HostEventQueue queue;
   uint16_t buttons = 0;
+  ViewInput view;  // the magnifier: the wheel, Ctrl +/-/0, the middle button
+  uint64_t viewShown = 0;
   std::string swallowText;  // text input that repeats a key already given
   int64_t lastPump = 0;
 
@@ -150,6 +173,14 @@ struct WindowHost::Impl {
         event.type = HostEvent::Type::Motion;
         event.x = e.motion.x;
         event.y = e.motion.y;
+        display.NotePointer(event.x, event.y);
+        break;
+      case SDL_MOUSEWHEEL:
+        if (e.wheel.y == 0) return;
+        event.type = HostEvent::Type::Wheel;
+        event.x = e.wheel.mouseX;
+        event.y = e.wheel.mouseY;
+        event.steps = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
@@ -168,6 +199,9 @@ struct WindowHost::Impl {
         } else if ((k.mod & KMOD_CTRL) && k.sym == SDLK_F5) {
           if (e.key.repeat) return;
           event.type = HostEvent::Type::Screenshot;
+        } else if (const std::optional<int> steps = ZoomKeySteps(k)) {
+          event.type = HostEvent::Type::ZoomKey;
+          event.steps = *steps;
         } else {
           const HostKeyPress press = PressOf(k);
           const std::optional<Key> key = KeyForPress(press);
@@ -208,15 +242,33 @@ struct WindowHost::Impl {
     while (SDL_PollEvent(&e)) Translate(e);
     if (queue.Empty()) return;
     const HostEventHandlers handlers{
-        [&](int x, int y) { return display.ToPointer(x, y); },
+        [&](int x, int y) { return view.ToScreen(display.ToPointer(x, y)); },
         [&] { display.ToggleFullscreen(); },
         [&] { Screenshot(m); },
         [&] { CloseRequested(m); },
     };
     queue.Deliver([&](const HostEvent& event) {
       idle.Activity(m.clock.Now());
-      ApplyHostEvent(m, event, buttons, handlers);
+      if (!view.Take(event, display.ToPointer(event.x, event.y)))
+        ApplyHostEvent(m, event, buttons, handlers);
     });
+    ShowView();
+  }
+
+  // After the view changed: the display shows the new part, and the program's pointer
+  // goes to the screen pixel now under the host's pointer.
+  void ShowView() {
+    if (view.Changes() == viewShown) return;
+    viewShown = view.Changes();
+    const Magnifier& m = view.View();
+    display.SetView(m.View(), m.VisibleScreen(), ViewTitle(programName, m.Level()));
+    if (view.PointerKnown()) {
+      HostEvent motion;
+      motion.type = HostEvent::Type::Motion;
+      motion.x = view.PointerX();
+      motion.y = view.PointerY();
+      queue.Push(motion);
+    }
   }
 
   // --- leaving --------------------------------------------------------------------
@@ -294,7 +346,8 @@ struct WindowHost::Impl {
         WaitUntil(frameOwed ? std::min(now + ahead, schedule.Next()) : now + ahead);
       }
     }
-    if (idle.Idle(m.clock.Now()) && !frameOwed && queue.Empty()) BlockWhileIdle(m);
+    if (idle.Idle(m.clock.Now()) && !frameOwed && queue.Empty() && !view.Following())
+      BlockWhileIdle(m);
   }
 
   // The program only polls: wait for host events, at most until the clock's next moment
@@ -373,6 +426,8 @@ void WindowHost::Sync(Machine& machine) {
   if (d.closing) return;
   d.CheckSignals();
   const int64_t now = WallNow();
+  // A drawing tool held at the view's edge: the view moves on, and the pointer with it.
+  if (d.view.Follow(now)) d.ShowView();
   if (!d.queue.Empty() || now - d.lastPump >= kPumpInterval) d.Pump(machine, now);
   d.MaybePresent(machine, now);
   d.Pace(machine);

@@ -20,6 +20,8 @@ using GetWindowPropertyFn = int (*)(Display*, Window, Atom, long, long, Bool, At
 using FreeFn = int (*)(void*);
 using DefaultRootWindowFn = Window (*)(Display*);
 using QueryExtensionFn = Bool (*)(Display*, const char*, int*, int*, int*);
+using ChangePropertyFn = int (*)(Display*, Window, Atom, Atom, int, int, const unsigned char*, int);
+using FlushFn = int (*)(Display*);
 
 // The atoms the root window's _NET_SUPPORTED lists, searched for `name`.
 bool RootSupports(Display* display, const char* name) {
@@ -102,6 +104,32 @@ bool DirectRenderingOffered(SDL_Window* window) {
            HasExtension(info.info.x11.display, "DRI2");
 #endif
   return true;
+}
+
+void SetWindowTitle(SDL_Window* window, const std::string& title) {
+  SDL_SetWindowTitle(window, title.c_str());
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  void* x11 = SDL_LoadObject("libX11.so.6");
+  if (!x11) return;
+  const auto internAtom = reinterpret_cast<InternAtomFn>(SDL_LoadFunction(x11, "XInternAtom"));
+  const auto change =
+      reinterpret_cast<ChangePropertyFn>(SDL_LoadFunction(x11, "XChangeProperty"));
+  const auto flush = reinterpret_cast<FlushFn>(SDL_LoadFunction(x11, "XFlush"));
+  if (internAtom && change && flush) {
+    Display* display = info.info.x11.display;
+    const Atom utf8 = internAtom(display, "UTF8_STRING", False);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(title.data());
+    for (const char* name : {"_NET_WM_NAME", "WM_NAME"}) {
+      change(display, info.info.x11.window, internAtom(display, name, False), utf8, 8,
+             PropModeReplace, bytes, int(title.size()));
+    }
+    flush(display);
+  }
+  SDL_UnloadObject(x11);
+#endif
 }
 
 bool FullscreenByWindowSystem(SDL_Window* window) {

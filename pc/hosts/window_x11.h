@@ -3,7 +3,14 @@
 // window systems answer yes to both questions.
 #include <SDL.h>
 
+#include <string>
+
 namespace pc {
+
+// Sets the window's title (UTF-8). SDL hands X11 titles through the C library's locale,
+// which is not UTF-8 unless the program sets one, and then drops _NET_WM_NAME, the name
+// window managers show; on X11 the host sets that name itself.
+void SetWindowTitle(SDL_Window* window, const std::string& title);
 
 // Whether the window manager puts a window in full screen when SDL asks
 // (_NET_WM_STATE_FULLSCREEN). Without one, SDL reports the screen's size while the window
