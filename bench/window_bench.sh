@@ -152,6 +152,31 @@ wait "$mover"
 xdotool mouseup 1
 stop
 
+# --- the magnifier: the editor at 1x and at 4x (Ctrl+= three times) ---------------------
+for level in 1 4; do
+  start 2
+  click_at 290 600 # draw
+  xdotool mousemove --window "$window" 600 400
+  steps=$([ "$level" = 4 ] && echo 3 || echo 0)
+  for ((i = 0; i < steps; i++)); do xdotool key ctrl+equal; done
+  sleep 2
+  echo "idle in the editor at ${level}x, scale 2, 10 s: $(cpu_over 10) % of a core"
+  moves 10 60 200 1200 400 &
+  mover=$!
+  echo "hover in the editor at ${level}x, scale 2, 10 s: $(cpu_over 10) % of a core"
+  wait "$mover"
+  click_at 40 608 # freehand
+  xdotool mousemove --window "$window" 200 300 mousedown 1
+  sleep 0.3
+  moves 7 120 200 1100 300 &
+  mover=$!
+  sleep 1
+  echo "freehand stroke at ${level}x, scale 2, 5 s: $("$probe" frames "$window" 5)"
+  wait "$mover"
+  xdotool mouseup 1
+  stop
+done
+
 # --- exec to the title menu ------------------------------------------------------------
 times=()
 for _ in $(seq 7); do
