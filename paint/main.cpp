@@ -2,9 +2,21 @@
 // with DOS's return code.
 #include "paint/palvoro.h"
 #include "paint/version.h"
+#include "paint/window_icon.h"
 #include "pc/hosts/window_host.h"
 
+namespace {
+
+// The desktop entry's StartupWMClass and name (dist/org.palvoro.Palvoro.desktop).
+constexpr const char* kWindowClass = "palvoro";
+constexpr const char* kApplicationId = "org.palvoro.Palvoro";
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  return pc::RunInWindow(argc, argv, paint::kProgramName, paint::kProgramVersion,
-                         [](pc::Machine& machine) { paint::RunPalvoro(machine); });
+  const pc::WindowIdentity identity{kWindowClass, kApplicationId, paint::kWindowIconSize,
+                                    paint::kWindowIconPixels};
+  return pc::RunInWindow(
+      argc, argv, paint::kProgramName, paint::kProgramVersion,
+      [](pc::Machine& machine) { paint::RunPalvoro(machine); }, identity);
 }

@@ -61,6 +61,14 @@ Result<void, std::string> WindowDisplay::Open(const std::string& title, int scal
   return {};
 }
 
+void WindowDisplay::SetIcon(int size, const uint32_t* pixels) {
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), size, size,
+                                                         32, size * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return;
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
+}
+
 bool WindowDisplay::ChoosePresentation(RendererChoice choice) {
   // Without direct rendering OpenGL would draw with the processor: no need to try it.
   const bool tryGpu = choice == RendererChoice::Gpu ||

@@ -31,6 +31,8 @@ class WindowDisplay {
   // and chooses how to present. Fails with SDL's reason when it cannot.
   Result<void, std::string> Open(const std::string& title, int scale, const HostOptions& options);
   SDL_Window* Window() const { return window_; }
+  // The window's icon: size x size RGBA pixels (bytes in memory order).
+  void SetIcon(int size, const uint32_t* pixels);
   // "gpu" or "software": how frames reach the screen.
   const char* PresentationName() const { return surface_ ? "software" : "gpu"; }
 

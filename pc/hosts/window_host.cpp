@@ -107,6 +107,7 @@ struct WindowHost::Impl {
 
   std::string programName;
   HostOptions options;
+  WindowIdentity identity;
   bool sdlStarted = false;
   WindowDisplay display;
   WindowBell bell;
@@ -371,9 +372,11 @@ struct WindowHost::Impl {
   }
 };
 
-WindowHost::WindowHost(const std::string& programName, const HostOptions& options)
+WindowHost::WindowHost(const std::string& programName, const HostOptions& options,
+                       const WindowIdentity& identity)
     : impl_(std::make_unique<Impl>(programName)) {
   impl_->options = options;
+  impl_->identity = identity;
 }
 
 WindowHost::~WindowHost() {
@@ -401,21 +404,36 @@ Result<void, std::string> WindowHost::Open() {
   if (!driverChosen)
     SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") ? "wayland,x11" : "x11");
   IgnoreWakeupsOfGoneWindows();
+  // The names the desktop finds the window by; a user's own choice stays.
+  if (!d.identity.windowClass.empty())
+    setenv("SDL_VIDEO_X11_WMCLASS", d.identity.windowClass.c_str(), 0);
+  if (!d.identity.applicationId.empty())
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", d.identity.applicationId.c_str(), 0);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return Failure{std::string(SDL_GetError())};
   d.sdlStarted = true;
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if (!driverChosen && (driver == "offscreen" || driver == "dummy" || driver == "evdev")) {
     return Failure{std::string("cannot open the display")};
   }
+  // The largest whole multiple the display has room for, the window's borders included;
+  // a larger --scale would put the window partly off the screen.
+  SDL_Rect usable;
+  const int fitting =
+      SDL_GetDisplayUsableBounds(0, &usable) == 0
+          ? std::max(WholeScaleFitting(usable.w, usable.h - kDecorationAllowance), 1)
+          : 0;
   int scale = d.options.scale;
   if (scale <= 0) {
-    SDL_Rect usable;
-    scale = SDL_GetDisplayUsableBounds(0, &usable) == 0
-                ? std::max(WholeScaleFitting(usable.w, usable.h - kDecorationAllowance), 1)
-                : 1;
+    scale = std::max(fitting, 1);
+  } else if (fitting > 0 && scale > fitting) {
+    std::fprintf(stderr, "%s: --scale %d does not fit the display (%d x %d); using %d\n",
+                 d.programName.c_str(), scale, usable.w, usable.h, fitting);
+    scale = fitting;
   }
   Result<void, std::string> opened = d.display.Open(d.programName, scale, d.options);
   if (!opened.ok()) return opened;
+  if (d.identity.iconPixels && d.identity.iconSize > 0)
+    d.display.SetIcon(d.identity.iconSize, d.identity.iconPixels);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   return {};
@@ -480,7 +498,7 @@ void ReportRescue(const std::string& programName, const HostOptions& options,
 }  // namespace
 
 int RunInWindow(int argc, char** argv, const std::string& programName, const std::string& version,
-                const std::function<void(Machine&)>& program) {
+                const std::function<void(Machine&)>& program, const WindowIdentity& identity) {
   std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
   Result<HostOptions, std::string> parsed = ParseHostOptions(args);
   if (!parsed.ok()) {
@@ -497,7 +515,7 @@ int RunInWindow(int argc, char** argv, const std::string& programName, const std
     std::printf("%s %s\n", programName.c_str(), version.c_str());
     return 0;
   }
-  WindowHost host(programName, options);
+  WindowHost host(programName, options, identity);
   if (Result<void, std::string> opened = host.Open(); !opened.ok()) {
     std::string error = opened.error();
     if (error.empty()) error = "no video device";

@@ -15,9 +15,20 @@
 
 namespace pc {
 
+// What the desktop knows a program's window by: its class (X11's WM_CLASS, which the
+// desktop entry's StartupWMClass names), its application id on Wayland (the desktop
+// entry's name) and its icon, square, RGBA bytes in memory order. Empty: SDL's defaults.
+struct WindowIdentity {
+  std::string windowClass;
+  std::string applicationId;
+  int iconSize = 0;
+  const uint32_t* iconPixels = nullptr;
+};
+
 class WindowHost final : public Host {
  public:
-  WindowHost(const std::string& programName, const HostOptions& options);
+  WindowHost(const std::string& programName, const HostOptions& options,
+             const WindowIdentity& identity = {});
   ~WindowHost() override;
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
@@ -47,6 +58,6 @@ class WindowHost final : public Host {
 // for a rescue copy, whose name goes to standard error. Either way the program itself
 // ends the run (HostClosed), so it can print its farewell.
 int RunInWindow(int argc, char** argv, const std::string& programName, const std::string& version,
-                const std::function<void(Machine&)>& program);
+                const std::function<void(Machine&)>& program, const WindowIdentity& identity = {});
 
 }  // namespace pc

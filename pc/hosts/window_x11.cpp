@@ -115,8 +115,7 @@ void SetWindowTitle(SDL_Window* window, const std::string& title) {
   void* x11 = SDL_LoadObject("libX11.so.6");
   if (!x11) return;
   const auto internAtom = reinterpret_cast<InternAtomFn>(SDL_LoadFunction(x11, "XInternAtom"));
-  const auto change =
-      reinterpret_cast<ChangePropertyFn>(SDL_LoadFunction(x11, "XChangeProperty"));
+  const auto change = reinterpret_cast<ChangePropertyFn>(SDL_LoadFunction(x11, "XChangeProperty"));
   const auto flush = reinterpret_cast<FlushFn>(SDL_LoadFunction(x11, "XFlush"));
   if (internAtom && change && flush) {
     Display* display = info.info.x11.display;
