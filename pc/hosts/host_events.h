@@ -29,8 +29,8 @@ struct HostEvent {
   Type type = Type::Motion;
   int x = 0, y = 0;
   uint16_t button = 0;
-  int steps = 0;
   Key key{};
+  int steps = 0;
 };
 
 class HostEventQueue {
