@@ -101,50 +101,24 @@ void WindowDisplay::Relayout() {
     SDL_GetRendererOutputSize(renderer_, &w, &h);
   }
   view_ = LayoutView(w, h, scalerChoice_);
-  overviewAt_ = zoom_.level > 1 ? Overview::Place(view_, pointerOutputX_, pointerOutputY_) : Rect{};
+  output_.SetLayout(view_);
   wholeFrame_ = true;
 }
 
 void WindowDisplay::SetView(const ZoomView& view, const Rect& visibleScreen,
                             const std::string& title) {
-  if (view == zoom_) return;
-  if (view.level != zoom_.level) SetWindowTitle(window_, title);
-  zoom_ = view;
-  visibleScreen_ = visibleScreen;
-  overviewAt_ = zoom_.level > 1 ? Overview::Place(view_, pointerOutputX_, pointerOutputY_) : Rect{};
+  if (view == output_.View()) return;
+  if (view.level != output_.View().level) SetWindowTitle(window_, title);
+  output_.SetView(view, visibleScreen);
   wholeFrame_ = true;
 }
 
 void WindowDisplay::NotePointer(int windowX, int windowY) {
   int w = 1, h = 1;
   SDL_GetWindowSize(window_, &w, &h);
-  pointerOutputX_ = int(int64_t(windowX) * view_.outputWidth / std::max(w, 1));
-  pointerOutputY_ = int(int64_t(windowY) * view_.outputHeight / std::max(h, 1));
-  if (zoom_.level == 1) return;
-  const Rect at = Overview::Place(view_, pointerOutputX_, pointerOutputY_);
-  if (at == overviewAt_) return;
-  overviewAt_ = at;
-  wholeFrame_ = true;
-}
-
-bool WindowDisplay::UpdateOverview(const ScreenImage& frame, const std::vector<Rect>& changed,
-                                   bool whole) {
-  if (overviewAt_.Empty()) return false;
-  const uint32_t opaque = 0xFFu << Layout().alpha;
-  return !overview_.Update(frame, changed, whole, overviewAt_, visibleScreen_, opaque).Empty();
-}
-
-// The overview's pixels that fall in output rectangle `area`.
-void WindowDisplay::DrawOverviewToSurface(uint32_t* pixels, int pitch, const Rect& area) {
-  const Rect& o = overviewAt_;
-  const int left = std::max(area.x, o.x), top = std::max(area.y, o.y);
-  const int right = std::min(area.x + area.w, o.x + overview_.Width());
-  const int bottom = std::min(area.y + area.h, o.y + overview_.Height());
-  for (int y = top; y < bottom; ++y) {
-    const uint32_t* from =
-        overview_.Pixels().data() + size_t(y - o.y) * size_t(overview_.Width()) + (left - o.x);
-    std::copy(from, from + std::max(right - left, 0), pixels + size_t(y) * size_t(pitch) + left);
-  }
+  output_.NotePointer(int(int64_t(windowX) * view_.outputWidth / std::max(w, 1)),
+                      int(int64_t(windowY) * view_.outputHeight / std::max(h, 1)));
+  if (output_.NeedsWhole()) wholeFrame_ = true;
 }
 
 PointerPosition WindowDisplay::ToPointer(int windowX, int windowY) const {
@@ -214,43 +188,30 @@ void WindowDisplay::Present(const ScreenImage& frame, const std::vector<Rect>& c
 void WindowDisplay::PresentToSurface(const ScreenImage& frame, const std::vector<Rect>& changed) {
   if (!surface_ || wholeFrame_) Relayout();
   if (!surface_) return;
-  if (!scaler_.ConfiguredFor(view_, frame.width, frame.height, zoom_))
-    scaler_.Configure(view_, frame.width, frame.height, zoom_);
   if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
-  uint32_t* pixels = static_cast<uint32_t*>(surface_->pixels);
-  const int pitch = surface_->pitch / 4;
+  // Borders black, then the whole picture; or only what changed.
+  if (wholeFrame_) SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
+  const std::vector<Rect>& drawn =
+      output_.Draw(frame, changed, static_cast<uint32_t*>(surface_->pixels), surface_->pitch / 4,
+                   0xFFu << Layout().alpha, wholeFrame_);
+  if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
   std::vector<SDL_Rect> updates;
-  const bool overviewChanged = UpdateOverview(frame, changed, wholeFrame_);
   if (wholeFrame_) {
-    // Borders black, then the whole picture.
-    SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
-    scaler_.Draw(frame, pixels, pitch, view_.picture);
-    if (!overviewAt_.Empty()) DrawOverviewToSurface(pixels, pitch, overviewAt_);
     updates.push_back(SDL_Rect{0, 0, surface_->w, surface_->h});
   } else {
-    for (const Rect& r : changed) {
-      const Rect out = scaler_.OutputRectFor(r);
-      if (out.Empty()) continue;
-      scaler_.Draw(frame, pixels, pitch, out);
-      // The overview stays on top of what was drawn under it.
-      if (!overviewAt_.Empty()) DrawOverviewToSurface(pixels, pitch, out);
-      updates.push_back(ToSdl(out));
-    }
-    if (overviewChanged) {
-      DrawOverviewToSurface(pixels, pitch, overviewAt_);
-      updates.push_back(ToSdl(overviewAt_));
-    }
+    for (const Rect& r : drawn) updates.push_back(ToSdl(r));
   }
-  if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
   if (!updates.empty()) SDL_UpdateWindowSurfaceRects(window_, updates.data(), int(updates.size()));
 }
 
 // The overview as a small texture of its own, over the picture.
 void WindowDisplay::RenderOverview(const ScreenImage& frame, const std::vector<Rect>& changed,
                                    bool whole) {
-  const bool redrawn = UpdateOverview(frame, changed, whole || !overviewUploaded_);
-  if (overviewAt_.Empty()) return;
-  const int w = overview_.Width(), h = overview_.Height();
+  const bool redrawn =
+      output_.UpdateOverview(frame, changed, 0xFFu << Layout().alpha, whole || !overviewUploaded_);
+  if (output_.OverviewPlace().Empty()) return;
+  const Overview& overview = output_.OverviewPicture();
+  const int w = overview.Width(), h = overview.Height();
   if (!overviewTexture_ || overviewTextureWidth_ != w || overviewTextureHeight_ != h) {
     if (overviewTexture_) SDL_DestroyTexture(overviewTexture_);
     overviewTexture_ =
@@ -261,10 +222,10 @@ void WindowDisplay::RenderOverview(const ScreenImage& frame, const std::vector<R
     overviewUploaded_ = false;
   }
   if (redrawn || !overviewUploaded_) {
-    SDL_UpdateTexture(overviewTexture_, nullptr, overview_.Pixels().data(), w * 4);
+    SDL_UpdateTexture(overviewTexture_, nullptr, overview.Pixels().data(), w * 4);
     overviewUploaded_ = true;
   }
-  const SDL_Rect at = ToSdl(overviewAt_);
+  const SDL_Rect at = ToSdl(output_.OverviewPlace());
   SDL_RenderCopy(renderer_, overviewTexture_, nullptr, &at);
 }
 
@@ -293,23 +254,23 @@ void WindowDisplay::PresentToRenderer(const ScreenImage& frame, const std::vecto
   // The frame pixels the view shows, whole, and where they land: the view's edges may cut
   // through the outer ones, so the picture is clipped to its place.
   const Rect& p = view_.picture;
-  const int z = std::max(zoom_.level, 1);
-  const int x0 = visibleScreen_.x * frame.width / kPictureWidth;
-  const int y0 = visibleScreen_.y * frame.height / kPictureHeight;
-  const int x1 =
-      ((visibleScreen_.x + visibleScreen_.w) * frame.width + kPictureWidth - 1) / kPictureWidth;
-  const int y1 =
-      ((visibleScreen_.y + visibleScreen_.h) * frame.height + kPictureHeight - 1) / kPictureHeight;
+  const ZoomView& zoom = output_.View();
+  const Rect& visible = output_.VisibleScreen();
+  const int z = std::max(zoom.level, 1);
+  const int x0 = visible.x * frame.width / kPictureWidth;
+  const int y0 = visible.y * frame.height / kPictureHeight;
+  const int x1 = ((visible.x + visible.w) * frame.width + kPictureWidth - 1) / kPictureWidth;
+  const int y1 = ((visible.y + visible.h) * frame.height + kPictureHeight - 1) / kPictureHeight;
   const SDL_Rect shown{x0, y0, std::max(x1 - x0, 1), std::max(y1 - y0, 1)};
   // Output pixels per frame pixel.
   const float perX = float(p.w) * float(z) / float(frame.width);
   const float perY = float(p.h) * float(z) / float(frame.height);
   const SDL_FRect destination{
       float(p.x) +
-          (float(x0) * float(kPictureWidth) * float(z) / float(frame.width) - float(zoom_.x)) *
+          (float(x0) * float(kPictureWidth) * float(z) / float(frame.width) - float(zoom.x)) *
               float(p.w) / float(kPictureWidth),
       float(p.y) +
-          (float(y0) * float(kPictureHeight) * float(z) / float(frame.height) - float(zoom_.y)) *
+          (float(y0) * float(kPictureHeight) * float(z) / float(frame.height) - float(zoom.y)) *
               float(p.h) / float(kPictureHeight),
       float(shown.w) * perX, float(shown.h) * perY};
   // The sharp scaler: the shown pixels at the whole multiple (times the level) first,

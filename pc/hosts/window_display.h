@@ -11,9 +11,8 @@
 #include <vector>
 
 #include "hosts/realtime/magnifier.h"
-#include "hosts/realtime/overview.h"
+#include "hosts/realtime/view_output.h"
 #include "pc/core/result.h"
-#include "pc/hosts/frame_scaler.h"
 #include "pc/hosts/host_options.h"
 #include "pc/hosts/screen_image.h"
 #include "pc/hosts/view_layout.h"
@@ -65,9 +64,6 @@ class WindowDisplay {
   void Relayout();
   void PresentToSurface(const ScreenImage& frame, const std::vector<Rect>& changed);
   void PresentToRenderer(const ScreenImage& frame, const std::vector<Rect>& changed);
-  // Brings the overview up to date for `frame`; true when its pixels changed.
-  bool UpdateOverview(const ScreenImage& frame, const std::vector<Rect>& changed, bool whole);
-  void DrawOverviewToSurface(uint32_t* pixels, int pitch, const Rect& area);
   void RenderOverview(const ScreenImage& frame, const std::vector<Rect>& changed, bool whole);
 
   ScalerChoice scalerChoice_ = ScalerChoice::Auto;
@@ -78,15 +74,9 @@ class WindowDisplay {
   int textureWidth_ = 0, textureHeight_ = 0, enlargedScale_ = 0;
   int enlargedWidth_ = 0, enlargedHeight_ = 0;
   SDL_Surface* surface_ = nullptr;  // the window's own pixels (software presentation)
-  FrameScaler scaler_;
   ViewLayout view_;
   bool wholeFrame_ = true;
-
-  ZoomView zoom_;
-  Rect visibleScreen_{0, 0, kPictureWidth, kPictureHeight};
-  Overview overview_;
-  Rect overviewAt_;  // where the overview goes on the output; empty unzoomed
-  int pointerOutputX_ = 0, pointerOutputY_ = 0;
+  ViewOutput output_;  // the magnifier's view and overview, scaled by the host (software)
   SDL_Texture* overviewTexture_ = nullptr;
   int overviewTextureWidth_ = 0, overviewTextureHeight_ = 0;
   bool overviewUploaded_ = false;
