@@ -25,6 +25,7 @@ const std::vector<Rect>& ShownFrame::Update(Machine& m, PixelLayout layout, bool
   const bool visible = m.mouse.PointerVisible();
   const bool moved = visible && (m.mouse.X() != pointerX_ || m.mouse.Y() != pointerY_);
   damage_.clear();
+  bareDamage_.clear();
   if (whole || !composed_ || m.vga.ChangeCount() != shownChanges_)
     ComposeChangedRows(m, layout, whole || !composed_);
   OverlayPointer(m, layout, visible, moved);
@@ -51,6 +52,7 @@ void ShownFrame::ComposeChangedRows(Machine& m, PixelLayout layout, bool whole) 
               frame_.pixels.begin() + size_t(last + 1) * frame_.width,
               shown_.pixels.begin() + size_t(first) * frame_.width);
     damage_.push_back(Rect{0, first, frame_.width, last - first + 1});
+    bareDamage_.push_back(damage_.back());
   };
   if (whole) {
     takeRows(0, height - 1);

@@ -26,6 +26,16 @@ class ShownFrame {
   // The picture with the pointer over it.
   const ScreenImage& Shown() const { return shown_; }
 
+  // For a host that draws the arrow itself (a magnified view shows it at its own size):
+  // the picture without the arrow, the rectangles of it the last Update changed, and
+  // where the arrow is on Shown().
+  const ScreenImage& Bare() const { return frame_; }
+  const std::vector<Rect>& BareChanges() const { return bareDamage_; }
+  bool PointerShown() const { return pointerShown_; }
+  int PointerX() const { return pointerX_; }
+  int PointerY() const { return pointerY_; }
+  const Rect& PointerRect() const { return pointerRect_; }
+
  private:
   void ComposeChangedRows(Machine& m, PixelLayout layout, bool whole);
   void OverlayPointer(const Machine& m, PixelLayout layout, bool visible, bool moved);
@@ -37,6 +47,7 @@ class ShownFrame {
   int pointerX_ = -1, pointerY_ = -1;
   Rect pointerRect_;  // frame pixels under the pointer as shown
   std::vector<Rect> damage_;
+  std::vector<Rect> bareDamage_;
 };
 
 }  // namespace pc

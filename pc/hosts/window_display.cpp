@@ -39,6 +39,7 @@ SDL_Rect ToSdl(const Rect& r) {
 
 WindowDisplay::~WindowDisplay() {
   if (overviewTexture_) SDL_DestroyTexture(overviewTexture_);
+  if (arrowTexture_) SDL_DestroyTexture(arrowTexture_);
   if (enlarged_) SDL_DestroyTexture(enlarged_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -176,24 +177,24 @@ void WindowDisplay::ToggleFullscreen() {
   Relayout();
 }
 
-void WindowDisplay::Present(const ScreenImage& frame, const std::vector<Rect>& changed) {
+void WindowDisplay::Present(const ShownFrame& screen, const std::vector<Rect>& changed) {
   if (surface_) {
-    PresentToSurface(frame, changed);
+    PresentToSurface(screen, changed);
   } else {
-    PresentToRenderer(frame, changed);
+    PresentToRenderer(screen, changed);
   }
   wholeFrame_ = false;
 }
 
-void WindowDisplay::PresentToSurface(const ScreenImage& frame, const std::vector<Rect>& changed) {
+void WindowDisplay::PresentToSurface(const ShownFrame& screen, const std::vector<Rect>& changed) {
   if (!surface_ || wholeFrame_) Relayout();
   if (!surface_) return;
   if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
   // Borders black, then the whole picture; or only what changed.
   if (wholeFrame_) SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
   const std::vector<Rect>& drawn =
-      output_.Draw(frame, changed, static_cast<uint32_t*>(surface_->pixels), surface_->pitch / 4,
-                   0xFFu << Layout().alpha, wholeFrame_);
+      output_.Draw(ShownPictureOf(screen), changed, static_cast<uint32_t*>(surface_->pixels),
+                   surface_->pitch / 4, 0xFFu << Layout().alpha, wholeFrame_);
   if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
   std::vector<SDL_Rect> updates;
   if (wholeFrame_) {
@@ -214,6 +215,7 @@ void WindowDisplay::RenderOverview(const ScreenImage& frame, const std::vector<R
   const int w = overview.Width(), h = overview.Height();
   if (!overviewTexture_ || overviewTextureWidth_ != w || overviewTextureHeight_ != h) {
     if (overviewTexture_) SDL_DestroyTexture(overviewTexture_);
+    if (arrowTexture_) SDL_DestroyTexture(arrowTexture_);
     overviewTexture_ =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (!overviewTexture_) return;
@@ -229,7 +231,34 @@ void WindowDisplay::RenderOverview(const ScreenImage& frame, const std::vector<R
   SDL_RenderCopy(renderer_, overviewTexture_, nullptr, &at);
 }
 
-void WindowDisplay::PresentToRenderer(const ScreenImage& frame, const std::vector<Rect>& changed) {
+void WindowDisplay::RenderArrow(const ShownFrame& screen) {
+  const Rect at = output_.ArrowSprite(ShownPictureOf(screen), arrow_);
+  if (at.Empty()) return;
+  if (!arrowTexture_ || arrow_.width != arrowTextureWidth_ ||
+      arrow_.height != arrowTextureHeight_) {
+    if (arrowTexture_) SDL_DestroyTexture(arrowTexture_);
+    arrowTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                      SDL_TEXTUREACCESS_STREAMING, arrow_.width, arrow_.height);
+    if (!arrowTexture_) return;
+    SDL_SetTextureBlendMode(arrowTexture_, SDL_BLENDMODE_BLEND);
+    arrowTextureWidth_ = arrow_.width;
+    arrowTextureHeight_ = arrow_.height;
+  }
+  SDL_UpdateTexture(arrowTexture_, nullptr, arrow_.pixels.data(), arrow_.width * 4);
+  const SDL_Rect destination = ToSdl(at);
+  const SDL_Rect clip = ToSdl(view_.picture);
+  SDL_RenderSetClipRect(renderer_, &clip);
+  SDL_RenderCopy(renderer_, arrowTexture_, nullptr, &destination);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void WindowDisplay::PresentToRenderer(const ShownFrame& screen,
+                                      const std::vector<Rect>& shownChanges) {
+  // Zoomed, the arrow goes over the view at its own size: the texture holds the picture
+  // without it.
+  const bool zoomed = output_.View().level > 1;
+  const ScreenImage& frame = zoomed ? screen.Bare() : screen.Shown();
+  const std::vector<Rect>& changed = zoomed ? screen.BareChanges() : shownChanges;
   if (wholeFrame_) Relayout();
   bool whole = wholeFrame_;
   if (!texture_ || textureWidth_ != frame.width || textureHeight_ != frame.height) {
@@ -303,6 +332,7 @@ void WindowDisplay::PresentToRenderer(const ScreenImage& frame, const std::vecto
   SDL_RenderCopyF(renderer_, source, &from, &destination);
   SDL_RenderSetClipRect(renderer_, nullptr);
   RenderOverview(frame, changed, whole);
+  if (zoomed) RenderArrow(screen);
   SDL_RenderPresent(renderer_);
 }
 

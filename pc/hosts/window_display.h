@@ -15,6 +15,7 @@
 #include "pc/core/result.h"
 #include "pc/hosts/host_options.h"
 #include "pc/hosts/screen_image.h"
+#include "pc/hosts/shown_frame.h"
 #include "pc/hosts/view_layout.h"
 
 namespace pc {
@@ -38,9 +39,9 @@ class WindowDisplay {
   // The order of the channels frames must be composed in.
   PixelLayout Layout() const { return PixelLayout{16, 8, 0, 24}; }
 
-  // Shows `frame` (in Layout()): only the frame rectangles in `changed`, or all of it
-  // after the window changed (NeedsWholeFrame).
-  void Present(const ScreenImage& frame, const std::vector<Rect>& changed);
+  // Shows `screen` (composed in Layout()): only what changed (`changed`, from its Update),
+  // or all of it after the window or the view changed (NeedsWholeFrame).
+  void Present(const ShownFrame& screen, const std::vector<Rect>& changed);
   bool NeedsWholeFrame() const { return wholeFrame_; }
 
   // The window changed (size, exposure, full screen): lays out again.
@@ -62,9 +63,10 @@ class WindowDisplay {
  private:
   bool ChoosePresentation(RendererChoice choice);
   void Relayout();
-  void PresentToSurface(const ScreenImage& frame, const std::vector<Rect>& changed);
-  void PresentToRenderer(const ScreenImage& frame, const std::vector<Rect>& changed);
+  void PresentToSurface(const ShownFrame& screen, const std::vector<Rect>& changed);
+  void PresentToRenderer(const ShownFrame& screen, const std::vector<Rect>& changed);
   void RenderOverview(const ScreenImage& frame, const std::vector<Rect>& changed, bool whole);
+  void RenderArrow(const ShownFrame& screen);
 
   ScalerChoice scalerChoice_ = ScalerChoice::Auto;
   SDL_Window* window_ = nullptr;
@@ -80,6 +82,9 @@ class WindowDisplay {
   SDL_Texture* overviewTexture_ = nullptr;
   int overviewTextureWidth_ = 0, overviewTextureHeight_ = 0;
   bool overviewUploaded_ = false;
+  SDL_Texture* arrowTexture_ = nullptr;  // the arrow at its own size over a zoomed view
+  ScreenImage arrow_;
+  int arrowTextureWidth_ = 0, arrowTextureHeight_ = 0;
 
   bool fullscreen_ = false;
   bool borderless_ = false;  // full screen made by hand

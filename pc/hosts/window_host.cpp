@@ -136,7 +136,7 @@ struct WindowHost::Impl {
     if (window || screen.Changed(m)) frameOwed = true;
     if (!frameOwed || !schedule.Due(now)) return;
     const std::vector<Rect>& damage = screen.Update(m, display.Layout(), window);
-    display.Present(screen.Shown(), damage);
+    display.Present(screen, damage);
     schedule.Shown(now);
     frameOwed = false;
     idle.Activity(m.clock.Now());
