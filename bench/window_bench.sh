@@ -161,9 +161,9 @@ for level in 1 4; do
   for ((i = 0; i < steps; i++)); do xdotool key ctrl+equal; done
   sleep 2
   echo "idle in the editor at ${level}x, scale 2, 10 s: $(cpu_over 10) % of a core"
-  moves 10 60 200 1200 400 &
+  moves 20 60 200 1200 400 &
   mover=$!
-  echo "hover in the editor at ${level}x, scale 2, 10 s: $(cpu_over 10) % of a core"
+  echo "hover in the editor at ${level}x, scale 2, 20 s: $(cpu_over 20) % of a core"
   wait "$mover"
   click_at 40 608 # freehand
   xdotool mousemove --window "$window" 200 300 mousedown 1
