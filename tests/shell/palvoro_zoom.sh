@@ -13,6 +13,7 @@ set -u
 window_test "${1:?build directory}" ilbmtoppm pamcut pamtopnm identify
 
 on_fail() {
+  [ -s "$work/saved.ppm" ] && cp "$work/saved.ppm" "${TMPDIR:-/tmp}/palvoro_zoom_failed.ppm"
   import -window "$window" "${TMPDIR:-/tmp}/palvoro_zoom_failed.png" 2>/dev/null &&
     echo "screenshot kept in ${TMPDIR:-/tmp}/palvoro_zoom_failed.png"
 }
@@ -67,6 +68,21 @@ pixel_is "$window" 502 374 "$black" || fail "no overview frame at 4x"
 pixel_is "$window" 546 410 "$black" || fail "no view rectangle on the overview"
 pixel_is "$window" 547 410 "$white" || fail "no view rectangle on the overview"
 
+# Full screen at 4x (no window manager: the window becomes the 1024 x 768 display, the
+# picture 1.6 times by the sharp scaler): the same view, 6.4 output pixels a screen pixel,
+# the dot's block at 480..486 x 320..326, the overview in the new bottom right corner.
+screen_geometry() { xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p'; }
+geometry_is() { [ "$(screen_geometry)" = "$1" ]; }
+xdotool key --window "$window" alt+Return
+within "$soon" geometry_is 1024x768 || fail "Alt+Enter at 4x: the window is $(screen_geometry)"
+within "$soon" pixel_is "$window" 483 323 "$red" || fail "full screen at 4x: the dot is not at (483, 323)"
+pixel_is "$window" 478 323 "$white" || fail "full screen at 4x: the dot's block is too wide"
+pixel_is "$window" 804 599 "$black" || fail "full screen at 4x: no overview in the corner"
+within "$soon" title_is "palvoro — 4×" || fail "full screen changed the level"
+xdotool key --window "$window" alt+Return
+within "$soon" geometry_is 640x480 || fail "Alt+Enter again: the window is $(screen_geometry)"
+within "$soon" pixel_is "$window" 300 200 "$red" || fail "back in the window: the dot is not at (300, 200)"
+
 # Ctrl+F5 at 4x: the 640 x 480 screen, without the view.
 xdotool key ctrl+F5
 shot="$work/palvoro-0001.png"
@@ -103,9 +119,15 @@ done
 # the view follows, so the line's start moves left in the window. Let go once it has moved
 # 20 screen pixels or more: the line then ends well past screen x 385, the view's edge
 # when the drag began.
+# (Pressed and moved with a hand's timing, as in drag: the press first seen where it was.)
 xdotool mousemove --window "$window" 320 300
+sleep 0.1
 xdotool mousedown 1
-for x in 400 480 560 636; do xdotool mousemove --window "$window" "$x" 300; done
+sleep 0.2
+for x in 400 480 560 636; do
+  xdotool mousemove --window "$window" "$x" 300
+  sleep 0.05
+done
 # (The rubber band shows the line until the button is let go.)
 line_at() { ! pixel_is "$window" "$1" 300 "$white"; }
 within "$soon" line_at 238 || fail "the view did not follow the line"
