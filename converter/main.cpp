@@ -30,7 +30,7 @@
 #include "converter/host_command_line.h"
 #include "converter/host_output.h"
 #include "converter/host_signals.h"
-#include "pc/hosts/console_host.h"
+#include "hosts/console/console_host.h"
 
 namespace {
 
