@@ -7,12 +7,9 @@
 #include "hosts/browser/canvas_bridge.h"
 #include "hosts/browser/canvas_keys.h"
 #include "hosts/browser/canvas_storage.h"
-#include "hosts/realtime/host_events.h"
-#include "hosts/realtime/host_pacing.h"
-#include "hosts/realtime/shown_frame.h"
+#include "hosts/realtime/realtime_core.h"
 #include "hosts/realtime/view_layout.h"
 #include "pc/core/exits.h"
-#include "pc/vga/screen_image.h"
 
 namespace pc {
 
@@ -44,30 +41,18 @@ uint16_t ButtonBit(int domButton) {
   }
 }
 
-int Milliseconds(int64_t nanoseconds) {
-  return int(nanoseconds / kMillisecond);
-}
-
 }  // namespace
 
-struct CanvasHost::Impl {
-  std::string programName;
+struct CanvasHost::Impl final : RealtimePlatform {
+  explicit Impl(const std::string& name)
+      : programName(name), core(*this, RealtimeSettings{true, kYieldInterval}) {}
 
-  ShownFrame screen;
-  bool frameOwed = false;
+  std::string programName;
   // The canvas on the page: its size in CSS pixels and where the picture lies in it.
   int canvasWidth = kPictureWidth, canvasHeight = kPictureHeight;
   ViewLayout layout = LayoutView(kPictureWidth, kPictureHeight, ScalerChoice::Integer);
-
-  HostEventQueue queue;
-  uint16_t buttons = 0;
-  int64_t lastPump = 0;
-  int64_t lastYield = 0;
   int screenshots = 0;
-
-  FrameSchedule schedule{kFrameInterval};
-  WallPace pace{kMaximumLag};
-  IdleWatch idle{kIdleAfter};
+  RealtimeCore core;
 
   // A file on C: was closed: the drive is saved at the next poll, once the program has
   // finished what it does right after the close (the picture writer swaps its files).
@@ -75,28 +60,46 @@ struct CanvasHost::Impl {
   // What the page was last told about unsaved work.
   bool unsavedShown = false;
 
-  // --- frames ---------------------------------------------------------------------
+  // --- the platform for the real-time core ------------------------------------------
 
-  void MaybePresent(Machine& m, int64_t now, bool force) {
-    if (screen.Changed(m)) frameOwed = true;
-    if (!frameOwed || (!force && !schedule.Due(now))) return;
-    const std::vector<Rect>& damage = screen.Update(m, PixelLayout{}, false);
-    const ScreenImage& shown = screen.Shown();
-    for (const Rect& r : damage) {
+  int64_t Now() override { return canvas::Now(); }
+
+  void Poll(HostEventQueue& queue) override {
+    canvas::BrowserEvent e;
+    while (canvas::TakeEvent(e)) Translate(e, queue);
+  }
+
+  // Sleeps in the browser: events end the sleep. Browser events arrive only while the
+  // program sleeps or yields, so they are taken at once.
+  bool Wait(int64_t nanoseconds, HostEventQueue& queue) override {
+    if (nanoseconds < kMillisecond) return false;
+    canvas::WaitForEvent(int(nanoseconds / kMillisecond));
+    const bool came = canvas::EventWaiting();
+    Poll(queue);
+    return came;
+  }
+
+  void Yield(HostEventQueue& queue) override {
+    canvas::Yield();
+    Poll(queue);
+  }
+
+  void Present(const ScreenImage& shown, const std::vector<Rect>& changed) override {
+    for (const Rect& r : changed) {
       if (!r.Empty())
         canvas::Present(shown.pixels.data(), shown.width, shown.height, r.x, r.y, r.w, r.h);
     }
-    schedule.Shown(now);
-    frameOwed = false;
-    idle.Activity(m.clock.Now());
+  }
+
+  PointerPosition ToPointer(int x, int y) override {
+    return WindowToPointer(layout, canvasWidth, canvasHeight, x, y);
   }
 
   // Ctrl+F5: the emulated screen without the pointer.
-  void Screenshot(Machine& m) {
+  void SaveScreenshot(const ScreenImage& screen) override {
     char name[64];
     std::snprintf(name, sizeof name, "%s-%04d.png", programName.c_str(), ++screenshots);
-    const ScreenImage shot = ComposeFrame(m.vga);
-    canvas::DownloadPng(shot.pixels.data(), shot.width, shot.height, name);
+    canvas::DownloadPng(screen.pixels.data(), screen.width, screen.height, name);
   }
 
   // The page's room for the canvas: the largest whole multiple of 640 x 480 that fits
@@ -112,7 +115,7 @@ struct CanvasHost::Impl {
   // --- input ----------------------------------------------------------------------
 
   // One browser event into the queue; the canvas's size is the host's at once.
-  void Translate(const canvas::BrowserEvent& e) {
+  void Translate(const canvas::BrowserEvent& e, HostEventQueue& queue) {
     HostEvent event;
     event.x = e.x;
     event.y = e.y;
@@ -148,26 +151,6 @@ struct CanvasHost::Impl {
     queue.Push(event);
   }
 
-  void TakeEvents() {
-    canvas::BrowserEvent e;
-    while (canvas::TakeEvent(e)) Translate(e);
-  }
-
-  void Pump(Machine& m, int64_t now) {
-    lastPump = now;
-    TakeEvents();
-    if (queue.Empty()) return;
-    HostEventHandlers handlers;  // the page has its own full screen and close
-    handlers.toPointer = [&](int x, int y) {
-      return WindowToPointer(layout, canvasWidth, canvasHeight, x, y);
-    };
-    handlers.screenshot = [&] { Screenshot(m); };
-    queue.Deliver([&](const HostEvent& event) {
-      idle.Activity(m.clock.Now());
-      ApplyHostEvent(m, event, buttons, handlers);
-    });
-  }
-
   // --- storage and leaving ----------------------------------------------------------
 
   void SaveIfDue() {
@@ -181,100 +164,42 @@ struct CanvasHost::Impl {
     unsavedShown = unsaved;
     canvas::SetUnsavedWork(unsaved);
   }
-
-  // --- pacing ---------------------------------------------------------------------
-
-  // Sleeps in the browser until `until` (wall time): input ends the wait at once.
-  void WaitUntil(int64_t until) {
-    const int64_t wait = until - canvas::Now();
-    if (wait >= kMillisecond) {
-      canvas::WaitForEvent(Milliseconds(wait));
-      lastYield = canvas::Now();
-      if (canvas::EventWaiting()) lastPump = 0;  // gather it at once
-    }
-  }
-
-  void Pace(Machine& m) {
-    const int64_t now = canvas::Now();
-    const int64_t ahead = pace.Ahead(m.clock.Now(), now);
-    const bool inputWaiting = !queue.Empty() || canvas::EventWaiting();
-    if (ahead >= kMinimumSleep && !inputWaiting) {
-      // Never past the frame that is owed.
-      WaitUntil(frameOwed ? std::min(now + ahead, schedule.Next()) : now + ahead);
-    } else if (now - lastYield >= kYieldInterval) {
-      canvas::Yield();
-      lastYield = canvas::Now();
-    }
-    if (idle.Idle(m.clock.Now()) && !frameOwed && queue.Empty() && !canvas::EventWaiting())
-      BlockWhileIdle(m);
-  }
-
-  // The program only polls: sleep until a browser event, at most until the clock's next
-  // moment the program can watch, then move the virtual clock on by the time that
-  // passed, as polling would have.
-  void BlockWhileIdle(Machine& m) {
-    const uint64_t virtualBefore = m.clock.Now();
-    const int64_t budget = IdleBlockBudget(virtualBefore, m.clock.NextWake(), kIdleBlock);
-    if (budget < kMillisecond) return;
-    const int64_t before = canvas::Now();
-    canvas::WaitForEvent(Milliseconds(budget));
-    const int64_t after = canvas::Now();
-    lastYield = after;
-    if (pace.Anchored()) {
-      m.clock.AdvanceTo(pace.VirtualAt(after));
-    } else {
-      m.clock.AdvanceTo(virtualBefore + uint64_t(after - before));
-    }
-    lastPump = 0;  // gather what woke us at once
-  }
 };
 
-CanvasHost::CanvasHost(const std::string& programName) : impl_(std::make_unique<Impl>()) {
-  impl_->programName = programName;
-}
+CanvasHost::CanvasHost(const std::string& programName)
+    : impl_(std::make_unique<Impl>(programName)) {}
 
 CanvasHost::~CanvasHost() = default;
 
-void CanvasHost::Sync(Machine& machine) {
+void CanvasHost::Sync() {
   Impl& d = *impl_;
-  const int64_t now = canvas::Now();
-  if (!d.queue.Empty() || canvas::EventWaiting() || now - d.lastPump >= kPumpInterval)
-    d.Pump(machine, now);
   d.SaveIfDue();
-  d.TellUnsavedWork(machine.exitGuard.unsavedWork && machine.exitGuard.unsavedWork());
-  d.MaybePresent(machine, now, false);
-  d.Pace(machine);
+  const ExitGuard& guard = d.core.Ports().exitGuard;
+  d.TellUnsavedWork(guard.unsavedWork && guard.unsavedWork());
+  d.core.Sync();
 }
 
-void CanvasHost::Bell(Machine&) {
+void CanvasHost::Bell() {
   canvas::Tone(kBellHertz, kBellMilliseconds);
 }
 
-void CanvasHost::FileClosed(Machine&, char drive) {
+void CanvasHost::FileClosed(char drive) {
   if (drive == 'C') impl_->saveDue = true;
 }
 
-void CanvasHost::Restart() {
-  Impl& d = *impl_;
-  d.screen = ShownFrame{};
-  d.frameOwed = false;
-  d.queue = HostEventQueue{};
-  d.buttons = 0;
-  d.schedule = FrameSchedule{kFrameInterval};
-  d.pace = WallPace{kMaximumLag};
-  d.idle = IdleWatch{kIdleAfter};
-  d.saveDue = false;
+void CanvasHost::Attach(const HostPorts& ports) {
+  impl_->core.Attach(ports);
+  impl_->saveDue = false;
 }
 
-void CanvasHost::ShowFinalScreen(Machine& machine) {
+void CanvasHost::ShowFinalScreen() {
   impl_->SaveIfDue();
   impl_->TellUnsavedWork(false);
-  impl_->MaybePresent(machine, canvas::Now(), true);
+  impl_->core.PresentNow();
 }
 
 void CanvasHost::WaitForUser() {
   Impl& d = *impl_;
-  d.queue = HostEventQueue{};
   for (;;) {
     canvas::WaitForEvent(int(4 * kIdleBlock / kMillisecond));
     canvas::BrowserEvent e;
@@ -298,14 +223,14 @@ void RunInCanvas(const std::string& programName, const std::function<void(Machin
       drive.folder = kDriveFolder;
       settings.drives.push_back(drive);
       Machine machine(settings, &host);
-      host.Restart();
+      host.Attach(machine.Ports());
       canvas::ProgramStarted();
       try {
         program(machine);
       } catch (const ProgramTerminated& end) {
         code = end.returnCode;
       }
-      host.ShowFinalScreen(machine);
+      host.ShowFinalScreen();
     }
     canvas::ProgramEnded(code);
     host.WaitForUser();

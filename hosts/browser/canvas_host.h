@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "pc/host.h"
+#include "pc/core/host.h"
 #include "pc/machine.h"
 
 namespace pc {
@@ -24,14 +24,14 @@ class CanvasHost final : public Host {
   CanvasHost(const CanvasHost&) = delete;
   CanvasHost& operator=(const CanvasHost&) = delete;
 
-  void Sync(Machine& machine) override;
-  void Bell(Machine& machine) override;
-  void FileClosed(Machine& machine, char drive) override;
+  void Sync() override;
+  void Bell() override;
+  void FileClosed(char drive) override;
 
-  // A fresh start for the next machine: pacing, buttons and the shown frame.
-  void Restart();
+  // A fresh start on the next machine: pacing, input and the shown frame.
+  void Attach(const HostPorts& ports);
   // Shows the program's last screen, whatever the frame rate.
-  void ShowFinalScreen(Machine& machine);
+  void ShowFinalScreen();
   // Waits (asleep) until the user presses a pointer button on the canvas or types.
   void WaitForUser();
 

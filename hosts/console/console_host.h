@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/host.h"
+#include "pc/core/host.h"
 #include "pc/machine.h"
 
 namespace pc {
@@ -15,7 +15,7 @@ namespace pc {
 class ConsoleHost final : public Host {
  public:
   // Full speed: nothing to deliver, nothing to show until the end, no waiting.
-  void Sync(Machine&) override {}
+  void Sync() override {}
 };
 
 // The used rows of the 80 x 25 text screen (page 0): from the top down to the last row

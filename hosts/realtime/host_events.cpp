@@ -1,7 +1,5 @@
 #include "hosts/realtime/host_events.h"
 
-#include "pc/machine.h"
-
 namespace pc {
 
 void HostEventQueue::Deliver(const std::function<void(const HostEvent&)>& apply) {
@@ -15,28 +13,22 @@ void HostEventQueue::Deliver(const std::function<void(const HostEvent&)>& apply)
   }
 }
 
-void ApplyHostEvent(Machine& machine, const HostEvent& event, uint16_t& buttons,
-                    const HostEventHandlers& handlers) {
+void ApplyHostEvent(InputSink& input, const HostEvent& event, const HostEventHandlers& handlers) {
   auto request = [](const std::function<void()>& handler) {
     if (handler) handler();
   };
   switch (event.type) {
-    case HostEvent::Type::Motion: {
-      const PointerPosition p = handlers.toPointer(event.x, event.y);
-      machine.mouse.HostMove(p.x, p.y);
-      break;
-    }
+    case HostEvent::Type::Motion:
     case HostEvent::Type::ButtonDown:
     case HostEvent::Type::ButtonUp: {
       const PointerPosition p = handlers.toPointer(event.x, event.y);
-      machine.mouse.HostMove(p.x, p.y);
-      buttons = event.type == HostEvent::Type::ButtonDown ? uint16_t(buttons | event.button)
-                                                          : uint16_t(buttons & ~event.button);
-      machine.mouse.HostButtons(buttons);
+      input.MovePointer(p.x, p.y);
+      if (event.type == HostEvent::Type::ButtonDown) input.PressButtons(event.button);
+      if (event.type == HostEvent::Type::ButtonUp) input.ReleaseButtons(event.button);
       break;
     }
     case HostEvent::Type::Key:
-      machine.keyboard.Push(event.key);
+      input.TypeKey(event.key);
       break;
     case HostEvent::Type::Fullscreen:
       request(handlers.fullscreen);

@@ -8,11 +8,10 @@
 #include <functional>
 
 #include "hosts/realtime/view_layout.h"
+#include "pc/host_ports.h"
 #include "pc/keyboard/keyboard_bios.h"
 
 namespace pc {
-
-class Machine;
 
 struct HostEvent {
   enum class Type : uint8_t {
@@ -56,11 +55,9 @@ struct HostEventHandlers {
   std::function<void()> close;
 };
 
-// Applies one delivered event: motion and buttons move the mouse driver's pointer to
-// where `toPointer` puts it, and a button changes `buttons`, the host's buttons held
-// down, which the driver then gets; a key goes into the keyboard buffer; a request goes
-// to its handler.
-void ApplyHostEvent(Machine& machine, const HostEvent& event, uint16_t& buttons,
-                    const HostEventHandlers& handlers);
+// Applies one delivered event: motion and buttons move the pointer to where `toPointer`
+// puts it, and a button is pressed or released there; a key goes to the keyboard; a
+// request goes to its handler. Which buttons are held is the mouse driver's to know.
+void ApplyHostEvent(InputSink& input, const HostEvent& event, const HostEventHandlers& handlers);
 
 }  // namespace pc

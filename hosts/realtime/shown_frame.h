@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "hosts/realtime/view_layout.h"
-#include "pc/machine.h"
+#include "pc/host_ports.h"
 #include "pc/vga/screen_image.h"
 
 namespace pc {
@@ -16,19 +16,20 @@ class ShownFrame {
  public:
   // Whether a frame shown now would differ: video memory changed, or the pointer moved,
   // appeared or went away.
-  bool Changed(const Machine& m) const;
+  bool Changed(const DisplaySource& display) const;
 
   // Brings both pictures up to date, pixels packed in `layout`, and returns the changed
   // rectangles of Shown(). `whole`: compose everything (the display lost its picture).
-  // Clears the VGA's changed rows.
-  const std::vector<Rect>& Update(Machine& m, PixelLayout layout, bool whole);
+  // Tells the display that its changed rows are shown.
+  const std::vector<Rect>& Update(DisplaySource& display, PixelLayout layout, bool whole);
 
   // The picture with the pointer over it.
   const ScreenImage& Shown() const { return shown_; }
 
  private:
-  void ComposeChangedRows(Machine& m, PixelLayout layout, bool whole);
-  void OverlayPointer(const Machine& m, PixelLayout layout, bool visible, bool moved);
+  void ComposeChangedRows(DisplaySource& display, PixelLayout layout, bool whole);
+  void OverlayPointer(const Vga& vga, PointerShown pointer, PixelLayout layout);
+  bool Moved(PointerShown pointer) const;
 
   ScreenImage frame_, shown_;
   uint64_t shownChanges_ = 0;

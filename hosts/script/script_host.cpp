@@ -10,30 +10,57 @@ namespace pc {
 namespace {
 constexpr uint64_t kClickHoldMs = 50;
 constexpr uint64_t kClickPauseMs = 50;
+
+HostEvent PointerEvent(HostEvent::Type type, int x, int y, MouseButton button) {
+  HostEvent event;
+  event.type = type;
+  event.x = x;
+  event.y = y;
+  event.button = uint16_t(button);
+  return event;
+}
+
+HostEvent KeyEvent(Key key) {
+  HostEvent event;
+  event.type = HostEvent::Type::Key;
+  event.key = key;
+  return event;
+}
+
+// Script positions are screen positions already; a script makes no requests.
+HostEventHandlers ScreenPositions() {
+  HostEventHandlers handlers;
+  handlers.toPointer = [](int x, int y) { return PointerPosition{x, y}; };
+  return handlers;
+}
+const HostEventHandlers kScreenPositions = ScreenPositions();
 }  // namespace
 
 // --- building the script -----------------------------------------------------------------
 
 ScriptHost& ScriptHost::Add(uint64_t delay, std::function<void(Machine&)> action) {
-  steps_.push_back(Step{pendingDelay_ + delay, std::move(action)});
+  steps_.push_back(Step{pendingDelay_ + delay, HostEvent{}, std::move(action)});
+  pendingDelay_ = 0;
+  return *this;
+}
+
+ScriptHost& ScriptHost::Give(uint64_t delay, const HostEvent& event) {
+  steps_.push_back(Step{pendingDelay_ + delay, event, nullptr});
   pendingDelay_ = 0;
   return *this;
 }
 
 ScriptHost& ScriptHost::MoveTo(int x, int y) {
-  return Add(0, [x, y](Machine& m) { m.mouse.HostMove(x, y); });
+  return Give(0, PointerEvent(HostEvent::Type::Motion, x, y, MouseButton{}));
 }
 
+// A button goes down or up where the pointer is when the step runs (see Sync).
 ScriptHost& ScriptHost::Press(MouseButton button) {
-  return Add(0, [button](Machine& m) {
-    m.mouse.HostButtons(uint16_t(m.mouse.Buttons() | uint16_t(button)));
-  });
+  return Give(0, PointerEvent(HostEvent::Type::ButtonDown, 0, 0, button));
 }
 
 ScriptHost& ScriptHost::Release(MouseButton button) {
-  return Add(0, [button](Machine& m) {
-    m.mouse.HostButtons(uint16_t(m.mouse.Buttons() & ~uint16_t(button)));
-  });
+  return Give(0, PointerEvent(HostEvent::Type::ButtonUp, 0, 0, button));
 }
 
 ScriptHost& ScriptHost::Click(int x, int y, MouseButton button) {
@@ -51,7 +78,7 @@ ScriptHost& ScriptHost::Drag(int x1, int y1, int x2, int y2, int steps, uint64_t
                    Milliseconds(ms) * uint64_t(i - 1) / uint64_t(steps);
     int x = x1 + (x2 - x1) * i / steps;
     int y = y1 + (y2 - y1) * i / steps;
-    Add(due, [x, y](Machine& m) { m.mouse.HostMove(x, y); });
+    Give(due, PointerEvent(HostEvent::Type::Motion, x, y, MouseButton{}));
   }
   return Release(MouseButton::Left);
 }
@@ -62,7 +89,7 @@ ScriptHost& ScriptHost::Wait(uint64_t milliseconds) {
 }
 
 ScriptHost& ScriptHost::KeyPress(Key key) {
-  return Add(0, [key](Machine& m) { m.keyboard.Push(key); });
+  return Give(0, KeyEvent(key));
 }
 
 ScriptHost& ScriptHost::Type(const std::string& text) {
@@ -70,7 +97,7 @@ ScriptHost& ScriptHost::Type(const std::string& text) {
   for (char c : text) {
     std::optional<Key> key = KeyForAscii(c);
     if (!key) throw std::invalid_argument("ScriptHost::Type: no key types this character");
-    Add(first ? 0 : kTypingInterval, [k = *key](Machine& m) { m.keyboard.Push(k); });
+    Give(first ? 0 : kTypingInterval, KeyEvent(*key));
     first = false;
   }
   return *this;
@@ -95,26 +122,44 @@ ScriptHost& ScriptHost::IdleLimit(uint64_t milliseconds) {
 // --- running -----------------------------------------------------------------------------
 
 void ScriptHost::Start(Machine& machine) {
-  started_ = true;
+  machine_ = &machine;
+  queue_ = HostEventQueue{};
   lastStepAt_ = machine.clock.Now();
 }
 
 // A step's delay counts from the moment the previous step actually ran, not from when
 // it was due: a program busy redrawing when a press falls due still sees the press
-// before the release that follows it.
-void ScriptHost::Sync(Machine& machine) {
-  if (!started_) Start(machine);
-  uint64_t now = machine.clock.Now();
+// before the release that follows it. Each step's input is delivered before the next
+// step runs, so a check sees what came before it.
+void ScriptHost::Sync() {
+  if (!machine_) throw std::logic_error("ScriptHost::Sync before Start");
+  Machine& machine = *machine_;
+  const uint64_t now = machine.clock.Now();
+  // The pointer as this poll leaves it: the driver's, or where a step moved it.
+  PointerPosition pointer{machine.mouse.X(), machine.mouse.Y()};
   while (!steps_.empty() && now >= lastStepAt_ + steps_.front().delay) {
     Step step = std::move(steps_.front());
     steps_.pop_front();
     lastStepAt_ = now;
-    step.action(machine);
+    if (step.action) {
+      step.action(machine);
+      continue;
+    }
+    HostEvent& event = step.event;
+    if (event.type == HostEvent::Type::Motion) pointer = PointerPosition{event.x, event.y};
+    if (event.type == HostEvent::Type::ButtonDown || event.type == HostEvent::Type::ButtonUp) {
+      event.x = pointer.x;
+      event.y = pointer.y;
+    }
+    queue_.Push(event);
+    queue_.Deliver([&](const HostEvent& event) {
+      ApplyHostEvent(machine.Ports().input, event, kScreenPositions);
+    });
   }
   if (steps_.empty() && now >= lastStepAt_ + pendingDelay_ + idleLimit_) throw ScriptFinished{};
 }
 
-void ScriptHost::Bell(Machine&) {
+void ScriptHost::Bell() {
   ++bells_;
 }
 

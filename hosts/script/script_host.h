@@ -2,14 +2,17 @@
 // The script host: no window and no wall clock. A test gives input in virtual time,
 // may run checks at given moments, and the run ends when the script is exhausted and
 // the program has polled idly for a while (the host then unwinds the program with
-// ScriptFinished). The same script always gives the same screen, bit for bit.
+// ScriptFinished). The input takes the real hosts' path: host events through the event
+// queue, applied to the machine's input port. The same script always gives the same
+// screen, bit for bit.
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
 
+#include "hosts/realtime/host_events.h"
 #include "pc/core/exits.h"
-#include "pc/host.h"
+#include "pc/core/host.h"
 #include "pc/machine.h"
 
 namespace pc {
@@ -39,30 +42,36 @@ class ScriptHost final : public Host {
   // Virtual time the program may poll after the last step before the run ends.
   ScriptHost& IdleLimit(uint64_t milliseconds);
 
-  // Script time starts here (RunScripted calls it; otherwise the first poll does):
+  // The machine the script works, and the start of script time (RunScripted calls it):
   // a step falls due its delay after the previous step ran, the first one after Start.
   void Start(Machine& machine);
   // Applies every step that is due, then ends the run once all are done and the
   // program has polled for IdleLimit after the last one.
-  void Sync(Machine& machine) override;
-  void Bell(Machine& machine) override;
+  void Sync() override;
+  void Bell() override;
   int Bells() const { return bells_; }
   // DOS console output made in text mode, as the bytes the program wrote (code page 437).
-  void ConsoleText(Machine&, uint8_t cp437) override { console_.push_back(char(cp437)); }
+  void ConsoleText(uint8_t cp437) override { console_.push_back(char(cp437)); }
+  // The virtual time of the machine worked (0 before Start).
+  uint64_t Now() const { return machine_ ? machine_->clock.Now() : 0; }
   const std::string& Console() const { return console_; }
   bool Exhausted() const { return steps_.empty(); }
 
  private:
+  // A step gives the user's input (an event) or runs an action on the machine.
   struct Step {
     uint64_t delay;  // virtual nanoseconds after the previous step
+    HostEvent event;
     std::function<void(Machine&)> action;
   };
   ScriptHost& Add(uint64_t delay, std::function<void(Machine&)> action);
+  ScriptHost& Give(uint64_t delay, const HostEvent& event);
 
+  Machine* machine_ = nullptr;
+  HostEventQueue queue_;
   std::deque<Step> steps_;
   uint64_t pendingDelay_ = 0;
   uint64_t lastStepAt_ = 0;
-  bool started_ = false;
   uint64_t idleLimit_ = Milliseconds(2000);
   int bells_ = 0;
   std::string console_;

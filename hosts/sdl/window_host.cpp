@@ -14,16 +14,14 @@
 #include <vector>
 
 #include "hosts/realtime/host_events.h"
-#include "hosts/realtime/host_pacing.h"
 #include "hosts/realtime/png_file.h"
-#include "hosts/realtime/shown_frame.h"
+#include "hosts/realtime/realtime_core.h"
 #include "hosts/sdl/window_bell.h"
 #include "hosts/sdl/window_display.h"
 #include "hosts/sdl/window_keys.h"
 #include "hosts/sdl/window_x11.h"
 #include "pc/bios/cp437.h"
 #include "pc/core/exits.h"
-#include "pc/vga/screen_image.h"
 
 namespace pc {
 
@@ -81,52 +79,62 @@ uint16_t ButtonBit(uint8_t sdlButton) {
 
 }  // namespace
 
-struct WindowHost::Impl {
-  explicit Impl(const std::string& name) : programName(name), bell(name) {}
+struct WindowHost::Impl final : RealtimePlatform {
+  Impl(const std::string& name, const HostOptions& hostOptions)
+      : programName(name),
+        options(hostOptions),
+        bell(name),
+        core(*this, RealtimeSettings{hostOptions.speed == Speed::Period, 0}) {}
 
   std::string programName;
   HostOptions options;
   bool sdlStarted = false;
   WindowDisplay display;
   WindowBell bell;
-
-  ShownFrame screen;  // what the window shows, the pointer over it
-  bool frameOwed = false;
-
-  HostEventQueue queue;
-  uint16_t buttons = 0;
   std::string swallowText;  // text input that repeats a key already given
-  int64_t lastPump = 0;
-
-  FrameSchedule schedule{kFrameInterval};
-  WallPace pace{kMaximumLag};
-  IdleWatch idle{kIdleAfter};
+  RealtimeCore core;
 
   // Set once the run is being ended: polls on the way out do nothing.
   bool closing = false;
 
-  // --- frames ---------------------------------------------------------------------
+  // --- the platform for the real-time core ------------------------------------------
 
-  void MaybePresent(Machine& m, int64_t now) {
-    const bool window = display.NeedsWholeFrame();
-    if (window || screen.Changed(m)) frameOwed = true;
-    if (!frameOwed || !schedule.Due(now)) return;
-    const std::vector<Rect>& damage = screen.Update(m, display.Layout(), window);
-    display.Present(screen.Shown(), damage);
-    schedule.Shown(now);
-    frameOwed = false;
-    idle.Activity(m.clock.Now());
+  int64_t Now() override { return WallNow(); }
+
+  void Poll(HostEventQueue& queue) override {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Translate(e, queue);
   }
 
+  bool Wait(int64_t nanoseconds, HostEventQueue& queue) override {
+    if (nanoseconds < kMillisecond) {
+      std::this_thread::sleep_for(std::chrono::nanoseconds(nanoseconds));
+      return false;
+    }
+    SDL_Event e;
+    if (!SDL_WaitEventTimeout(&e, int(nanoseconds / kMillisecond))) return false;
+    Translate(e, queue);
+    return true;
+  }
+
+  PixelLayout Pixels() const override { return display.Layout(); }
+  bool NeedsWholeFrame() override { return display.NeedsWholeFrame(); }
+  void Present(const ScreenImage& shown, const std::vector<Rect>& changed) override {
+    display.Present(shown, changed);
+  }
+  PointerPosition ToPointer(int x, int y) override { return display.ToPointer(x, y); }
+  void ToggleFullscreen() override { display.ToggleFullscreen(); }
+  void Resting() override { bell.Rest(); }
+
   // Ctrl+F5: the emulated screen without the pointer, under the first free number.
-  void Screenshot(Machine& m) {
+  void SaveScreenshot(const ScreenImage& screen) override {
     for (int n = 1; n <= 9999; ++n) {
       char name[64];
       std::snprintf(name, sizeof name, "-%04d.png", n);
       const std::string path = programName + name;
       std::error_code ec;
       if (std::filesystem::exists(path, ec)) continue;
-      Result<void, std::string> written = WritePng(ComposeFrame(m.vga), path);
+      Result<void, std::string> written = WritePng(screen, path);
       if (!written.ok())
         std::fprintf(stderr, "%s: cannot save %s: %s\n", programName.c_str(), path.c_str(),
                      written.error().c_str());
@@ -137,7 +145,7 @@ struct WindowHost::Impl {
   // --- input ----------------------------------------------------------------------
 
   // One SDL event into the queue; window changes are the display's at once.
-  void Translate(const SDL_Event& e) {
+  void Translate(const SDL_Event& e, HostEventQueue& queue) {
     HostEvent event;
     switch (e.type) {
       case SDL_QUIT:
@@ -202,31 +210,15 @@ struct WindowHost::Impl {
     queue.Push(event);
   }
 
-  void Pump(Machine& m, int64_t now) {
-    lastPump = now;
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) Translate(e);
-    if (queue.Empty()) return;
-    const HostEventHandlers handlers{
-        [&](int x, int y) { return display.ToPointer(x, y); },
-        [&] { display.ToggleFullscreen(); },
-        [&] { Screenshot(m); },
-        [&] { CloseRequested(m); },
-    };
-    queue.Deliver([&](const HostEvent& event) {
-      idle.Activity(m.clock.Now());
-      ApplyHostEvent(m, event, buttons, handlers);
-    });
-  }
-
   // --- leaving --------------------------------------------------------------------
 
   // The window manager's close (or the last window closed): at once when nothing would
   // be lost, otherwise only when the user says so. When the question cannot be shown,
   // the run ends with a rescue copy rather than not at all or with the picture lost.
-  void CloseRequested(Machine& m) {
+  void CloseRequested() override {
     bool rescue = false;
-    if (m.exitGuard.unsavedWork && m.exitGuard.unsavedWork()) {
+    const ExitGuard& guard = core.Ports().exitGuard;
+    if (guard.unsavedWork && guard.unsavedWork()) {
       const int choice = AskBeforeClosing();
       if (choice == kBack) return;
       rescue = choice != kQuit;
@@ -250,7 +242,7 @@ struct WindowHost::Impl {
     int choice = -1;
     const int failed = SDL_ShowMessageBox(&box, &choice);
     // The time spent in the box is not the program's: pacing starts afresh.
-    pace.Restart();
+    core.RestartPacing();
     if (failed != 0) {
       std::fprintf(stderr, "%s: cannot ask before closing: %s\n", programName.c_str(),
                    SDL_GetError());
@@ -268,60 +260,10 @@ struct WindowHost::Impl {
     closing = true;
     throw closed;
   }
-
-  // --- pacing ---------------------------------------------------------------------
-
-  // Waits for host events until `until` (wall time): input ends the wait at once.
-  void WaitUntil(int64_t until) {
-    const int64_t wait = until - WallNow();
-    if (wait >= kMillisecond) {
-      SDL_Event e;
-      if (SDL_WaitEventTimeout(&e, int(wait / kMillisecond))) {
-        Translate(e);
-        lastPump = 0;  // gather the rest at once
-      }
-    } else if (wait > 0) {
-      std::this_thread::sleep_for(std::chrono::nanoseconds(wait));
-    }
-  }
-
-  void Pace(Machine& m) {
-    const int64_t now = WallNow();
-    if (options.speed == Speed::Period) {
-      const int64_t ahead = pace.Ahead(m.clock.Now(), now);
-      if (ahead >= kMinimumSleep && queue.Empty()) {
-        // Never past the frame that is owed.
-        WaitUntil(frameOwed ? std::min(now + ahead, schedule.Next()) : now + ahead);
-      }
-    }
-    if (idle.Idle(m.clock.Now()) && !frameOwed && queue.Empty()) BlockWhileIdle(m);
-  }
-
-  // The program only polls: wait for host events, at most until the clock's next moment
-  // the program can watch, then move the virtual clock on by the time that passed, as
-  // polling would have.
-  void BlockWhileIdle(Machine& m) {
-    const uint64_t virtualBefore = m.clock.Now();
-    const int64_t budget = IdleBlockBudget(virtualBefore, m.clock.NextWake(), kIdleBlock);
-    if (budget < kMillisecond) return;
-    bell.Rest();
-    const int64_t before = WallNow();
-    SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, int(budget / kMillisecond))) Translate(e);
-    const int64_t after = WallNow();
-    if (options.speed == Speed::Period && pace.Anchored()) {
-      m.clock.AdvanceTo(pace.VirtualAt(after));
-    } else {
-      m.clock.AdvanceTo(virtualBefore + uint64_t(after - before));
-    }
-    lastPump = 0;  // gather the rest at once
-  }
 };
 
 WindowHost::WindowHost(const std::string& programName, const HostOptions& options)
-    : impl_(std::make_unique<Impl>(programName)) {
-  impl_->options = options;
-}
+    : impl_(std::make_unique<Impl>(programName, options)) {}
 
 WindowHost::~WindowHost() {
   std::fflush(stdout);
@@ -368,22 +310,23 @@ Result<void, std::string> WindowHost::Open() {
   return {};
 }
 
-void WindowHost::Sync(Machine& machine) {
+void WindowHost::Attach(const HostPorts& ports) {
+  impl_->core.Attach(ports);
+}
+
+void WindowHost::Sync() {
   Impl& d = *impl_;
   if (d.closing) return;
   d.CheckSignals();
-  const int64_t now = WallNow();
-  if (!d.queue.Empty() || now - d.lastPump >= kPumpInterval) d.Pump(machine, now);
-  d.MaybePresent(machine, now);
-  d.Pace(machine);
+  d.core.Sync();
 }
 
-void WindowHost::Bell(Machine&) {
+void WindowHost::Bell() {
   impl_->bell.Ring();
 }
 
-void WindowHost::ConsoleText(Machine& machine, uint8_t cp437) {
-  if (machine.vga.Display() != DisplayKind::Text80x25) return;
+void WindowHost::ConsoleText(uint8_t cp437) {
+  if (impl_->core.Ports().display.Adapter().Display() != DisplayKind::Text80x25) return;
   switch (cp437) {
     case '\r':
     case 0x07:  // sounded by the bell
@@ -452,6 +395,7 @@ int RunInWindow(int argc, char** argv, const std::string& programName, const std
   MachineSettings settings;
   settings.drives = options.drives;
   Machine machine(settings, &host);
+  host.Attach(machine.Ports());
   int status = 0;
   try {
     program(machine);

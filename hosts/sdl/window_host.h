@@ -9,8 +9,8 @@
 #include <string>
 
 #include "hosts/sdl/host_options.h"
+#include "pc/core/host.h"
 #include "pc/core/result.h"
-#include "pc/host.h"
 #include "pc/machine.h"
 
 namespace pc {
@@ -25,13 +25,16 @@ class WindowHost final : public Host {
   // Opens the window; fails with SDL's reason when there is no display.
   Result<void, std::string> Open();
 
+  // The machine the window shows, before its first poll.
+  void Attach(const HostPorts& ports);
+
   // Delivers input, shows a frame when one is due (60 a second at most), paces.
   // Throws HostClosed when the user closed the window or a signal came; later polls
   // return at once.
-  void Sync(Machine& machine) override;
-  void Bell(Machine& machine) override;
+  void Sync() override;
+  void Bell() override;
   // DOS console output in text mode, copied to standard output as UTF-8.
-  void ConsoleText(Machine& machine, uint8_t cp437) override;
+  void ConsoleText(uint8_t cp437) override;
 
  private:
   struct Impl;

@@ -143,12 +143,11 @@ TEST_P(Applying, EachEventReachesItsPlace) {
   handlers.fullscreen = [&] { requests += 'F'; };
   handlers.screenshot = [&] { requests += 'S'; };
   handlers.close = [&] { requests += 'C'; };
-  uint16_t buttons = 0;
-  for (const HostEvent& e : c.events) ApplyHostEvent(machine, e, buttons, handlers);
+  for (const HostEvent& e : c.events) ApplyHostEvent(machine.Ports().input, e, handlers);
+  machine.mouse.GetState();  // the driver takes the input at its next poll
 
   EXPECT_EQ((PointerPosition{machine.mouse.X(), machine.mouse.Y()}), c.pointer);
   EXPECT_EQ(machine.mouse.Buttons(), c.buttons);
-  EXPECT_EQ(buttons, c.buttons);
   std::string keys;
   while (machine.keyboard.Pending() > 0) keys += char(machine.keyboard.ReadKey().character);
   EXPECT_EQ(keys, c.keys);
@@ -202,10 +201,10 @@ TEST(ApplyingWithoutHandlers, RequestsWithoutAHandlerAreIgnored) {
   HostEventHandlers handlers;
   handlers.toPointer = [](int x, int y) { return PointerPosition{x, y}; };
   handlers.screenshot = [&] { ++shots; };
-  uint16_t buttons = 0;
   for (Type type : {Type::Fullscreen, Type::CloseWindow, Type::Screenshot})
-    ApplyHostEvent(machine, Request(type), buttons, handlers);
-  ApplyHostEvent(machine, At(Type::ButtonDown, 7, 9, 1), buttons, handlers);
+    ApplyHostEvent(machine.Ports().input, Request(type), handlers);
+  ApplyHostEvent(machine.Ports().input, At(Type::ButtonDown, 7, 9, 1), handlers);
+  machine.mouse.GetState();
   EXPECT_EQ(shots, 1);
   EXPECT_EQ((PointerPosition{machine.mouse.X(), machine.mouse.Y()}), (PointerPosition{7, 9}));
   EXPECT_EQ(machine.mouse.Buttons(), 1);

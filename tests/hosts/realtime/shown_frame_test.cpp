@@ -44,7 +44,7 @@ class ShownFrameTest : public ::testing::Test {
   // pixel that differs from the picture shown before lies in a changed rectangle.
   std::vector<pc::Rect> UpdateAndCheck() {
     const pc::ScreenImage before = shown.Shown();
-    std::vector<pc::Rect> damage = shown.Update(machine, pc::PixelLayout{}, false);
+    std::vector<pc::Rect> damage = shown.Update(machine.Ports().display, pc::PixelLayout{}, false);
     const pc::ScreenImage& now = shown.Shown();
     const pc::ScreenImage expected = Expected(machine);
     EXPECT_EQ(now.width, expected.width);
@@ -68,14 +68,14 @@ class ShownFrameTest : public ::testing::Test {
 };
 
 TEST_F(ShownFrameTest, TheFirstUpdateIsWholeLaterOnesOnlyWhatChanged) {
-  EXPECT_TRUE(shown.Changed(machine));
+  EXPECT_TRUE(shown.Changed(machine.Ports().display));
   EXPECT_GE(DamagedPixels(UpdateAndCheck()), 640 * 480);
-  EXPECT_FALSE(shown.Changed(machine));
+  EXPECT_FALSE(shown.Changed(machine.Ports().display));
   EXPECT_TRUE(UpdateAndCheck().empty());
 
   // One byte on row 100, away from the arrow: that row alone.
   machine.vga.Write(100 * 80 + 10, 0xFF);
-  EXPECT_TRUE(shown.Changed(machine));
+  EXPECT_TRUE(shown.Changed(machine.Ports().display));
   const std::vector<pc::Rect> row = UpdateAndCheck();
   ASSERT_EQ(row.size(), 1u);
   EXPECT_EQ(row[0], (pc::Rect{0, 100, 640, 1}));
@@ -84,14 +84,14 @@ TEST_F(ShownFrameTest, TheFirstUpdateIsWholeLaterOnesOnlyWhatChanged) {
 TEST_F(ShownFrameTest, AMovingArrowRedrawsItsOldAndNewBoxesOnly) {
   UpdateAndCheck();
   machine.mouse.HostMove(400, 300);
-  EXPECT_TRUE(shown.Changed(machine));
+  EXPECT_TRUE(shown.Changed(machine.Ports().display));
   const std::vector<pc::Rect> moved = UpdateAndCheck();
   EXPECT_TRUE(Covered(moved, 300, 200));
   EXPECT_TRUE(Covered(moved, 400, 300));
   EXPECT_LT(DamagedPixels(moved), 2 * 20 * 20);
 
   machine.mouse.Hide();  // gone: its box restored from the frame
-  EXPECT_TRUE(shown.Changed(machine));
+  EXPECT_TRUE(shown.Changed(machine.Ports().display));
   EXPECT_TRUE(Covered(UpdateAndCheck(), 400, 300));
   machine.mouse.Show();
   EXPECT_TRUE(Covered(UpdateAndCheck(), 400, 300));
@@ -119,6 +119,36 @@ TEST_F(ShownFrameTest, AModeChangeWithTheArrowLowDownStartsAfresh) {
   machine.video.SetMode(0x12);
   machine.mouse.Show();
   UpdateAndCheck();
+}
+
+// The frame reads the adapter only through the display source, and tells the source
+// when the changed rows are on the screen; until then they stay changed.
+class CountingDisplay final : public pc::DisplaySource {
+ public:
+  explicit CountingDisplay(pc::Machine& machine) : machine_(machine) {}
+  const pc::Vga& Adapter() const override { return machine_.vga; }
+  pc::PointerShown Pointer() const override { return {}; }
+  void RowsShown() override {
+    ++shownCalls;
+    machine_.Ports().display.RowsShown();
+  }
+  int shownCalls = 0;
+
+ private:
+  pc::Machine& machine_;
+};
+
+TEST_F(ShownFrameTest, RowsAreMarkedShownThroughTheDisplaySource) {
+  CountingDisplay display(machine);
+  shown.Update(display, pc::PixelLayout{}, false);
+  EXPECT_EQ(display.shownCalls, 1);
+  machine.vga.Write(50 * 80, 0xFF);
+  EXPECT_TRUE(machine.vga.RowChanged(50));
+  EXPECT_TRUE(shown.Changed(display));
+  shown.Update(display, pc::PixelLayout{}, false);
+  EXPECT_EQ(display.shownCalls, 2);
+  EXPECT_FALSE(machine.vga.RowChanged(50));
+  EXPECT_FALSE(shown.Changed(display));
 }
 
 }  // namespace
