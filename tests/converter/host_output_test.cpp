@@ -269,6 +269,10 @@ TEST_F(OutputPath, AFileOfAnotherUserInAStickyFolderIsNotReplaced) {
   WriteFile(out / "theirs.asm", {'t', 'h', 'e', 'i', 'r', 's'});
   fs::permissions(out / "theirs.asm", fs::perms(0666));
   options.asNobody = true;
+  // The build folder may be out of nobody's reach: nobody runs a copy.
+  fs::create_directory(scratch / "bin");
+  fs::permissions(scratch / "bin", fs::perms(0755));
+  options.binary = convtest::CopyMorvaneInto(scratch / "bin");
 
   Finished run = Convert("theirs.asm");
 
