@@ -56,7 +56,7 @@ int Convert(const converter::HostCommandLine& line, const converter::HostSwitche
   if (!line.option.empty()) words.push_back(line.option);
 
   converter::HostOutput output;
-  bool located = output.Locate(line.output);
+  bool located = output.Locate(line.output, line.input);
   words[1] = located ? std::string(1, kOutputDrive) + ":\\" + kTemporaryPattern
                      : converter::NowhereName("OUTPUT.ASM");
   std::string reason = converter::CheckProgramWords(words);
