@@ -130,8 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"QuestionMarkInNasm",
                     {"--syntax", "nasm", "in.pcx", "out", "pic?"},
                     "cannot name nasm symbols"},
-        RefusalCase{"DigitFirstInNasm",
-                    {"--syntax", "nasm", "in.pcx", "out", "1pic"},
+        RefusalCase{"DollarFirstInNasm", {"--syntax", "nasm", "in.pcx", "out", "$pic"},
                     "not beginning with a digit"}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
