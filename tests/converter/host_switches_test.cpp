@@ -130,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"QuestionMarkInNasm",
                     {"--syntax", "nasm", "in.pcx", "out", "pic?"},
                     "cannot name nasm symbols"},
-        RefusalCase{"DollarFirstInNasm", {"--syntax", "nasm", "in.pcx", "out", "$pic"},
+        RefusalCase{"DollarFirstInNasm",
+                    {"--syntax", "nasm", "in.pcx", "out", "$pic"},
                     "not beginning with a digit"}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
