@@ -38,7 +38,7 @@ class ScriptHost final : public Host {
   ScriptHost& Enter();
   static constexpr uint64_t kTypingInterval = Milliseconds(30);
   ScriptHost& Check(std::function<void(Machine&)> check);  // runs at that moment
-  ScriptHost& Screenshot(const std::string& pngPath);      // a PNG file; needs pc_png
+  ScriptHost& Screenshot(const std::string& pngPath);      // a PNG file (libpng)
   // Virtual time the program may poll after the last step before the run ends.
   ScriptHost& IdleLimit(uint64_t milliseconds);
 
