@@ -53,7 +53,7 @@ constexpr uint16_t kScreenWidthMinus1 = 79, kScreenHeightMinus1 = 479;
 }
 
 [[noreturn]] void ShowLoadFailure(ConverterState& state, MessageCode code) {
-  ShowFailure(state, kLoadFailureTitle, FindLoadMessage(code));
+  ShowFailure(state, kLoadFailureTitle, kLoadMessages[code]);
 }
 
 // One of the two plain messages about the output file, on a cleared text screen.
@@ -109,16 +109,6 @@ constexpr pc::EnumTable<PcxStatus, MessageCode> kPcxAnswers{
 constexpr MessageCode kNoBufferMemory = MessageCode::IlbmNoMemory;
 constexpr MessageCode kCannotShow = MessageCode::PcxUnsupportedColors;
 constexpr MessageCode kNoFormatTakesIt = MessageCode::PcxNotPcx;
-
-constexpr bool EveryAnswerHasItsMessage() {
-  for (const std::optional<MessageCode>& answer : kIlbmAnswers.Values())
-    if (answer && !FindLoadMessage(*answer)) return false;
-  for (MessageCode answer : kPcxAnswers.Values())
-    if (!FindLoadMessage(answer)) return false;
-  return FindLoadMessage(kNoBufferMemory) && FindLoadMessage(kCannotShow) &&
-         FindLoadMessage(kNoFormatTakesIt);
-}
-static_assert(EveryAnswerHasItsMessage());
 
 // How one format's attempt ended; a refusal that ends the run does not come back.
 enum class Attempt : uint8_t { Loaded, NotThisFormat };
@@ -181,7 +171,9 @@ void WriteOutput(ConverterState& state) {
 
   WriterInput input;
   input.colorMapFlag = state.colorMapFlag;
+  input.syntax = state.syntax;
   input.publicName = state.words.publicName.data();
+  input.width = state.pictureSize.width;
   input.height = state.pictureSize.height;
   input.bytesPerRow = state.pictureSize.bytesPerRow;
   input.planes = state.planeTable;

@@ -1,9 +1,9 @@
 // palvoro in a window: the host runs the program on a fresh machine and ends the process
 // with DOS's return code.
+#include "hosts/sdl/window_host.h"
 #include "paint/palvoro.h"
 #include "paint/version.h"
 #include "paint/window_icon.h"
-#include "pc/hosts/window_host.h"
 
 namespace {
 

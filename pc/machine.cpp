@@ -12,7 +12,7 @@ Machine::Machine(const MachineSettings& settings, Host* host)
       vga(clock),
       video(clock, memory, vga, *this, settings.adapter),
       keyboard(clock, *this),
-      mouse(clock, video, *this, settings.mouseInstalled),
+      mouse(clock, video, *this, pointerInbox_, settings.mouseInstalled),
       dos(clock, memory, video, *this, settings) {
   WriteLe16(memory.At(0x0040, 0x10), EquipmentWord());
 }

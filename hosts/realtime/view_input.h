@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "hosts/realtime/magnifier.h"
-#include "pc/hosts/host_events.h"
+#include "hosts/realtime/host_events.h"
 
 namespace pc {
 

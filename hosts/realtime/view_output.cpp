@@ -53,8 +53,8 @@ void ViewOutput::CopyOverview(uint32_t* output, int pitch, const Rect& area) con
 
 ShownPicture ShownPictureOf(const ShownFrame& screen) {
   return ShownPicture{&screen.Shown(),       &screen.Bare(),    &screen.BareChanges(),
-                      screen.PointerShown(), screen.PointerX(), screen.PointerY(),
-                      screen.PointerRect()};
+                      screen.ArrowVisible(), screen.ArrowX(), screen.ArrowY(),
+                      screen.ArrowRect()};
 }
 
 namespace {

@@ -11,8 +11,8 @@
 
 #include "hosts/realtime/magnifier.h"
 #include "hosts/realtime/overview.h"
-#include "pc/hosts/frame_scaler.h"
-#include "pc/hosts/shown_frame.h"
+#include "hosts/realtime/frame_scaler.h"
+#include "hosts/realtime/shown_frame.h"
 
 namespace pc {
 

@@ -6,7 +6,7 @@
 #include "pc/core/ascii.h"
 #include "pc/core/byte_order.h"
 #include "pc/core/costs.h"
-#include "pc/core/host_link.h"
+#include "pc/core/host.h"
 
 namespace pc {
 
@@ -91,9 +91,10 @@ constexpr uint16_t kBdaSegment = 0x0040, kBdaMode = 0x49, kBdaColumns = 0x4A, kB
 
 }  // namespace
 
-VideoBios::VideoBios(Clock& clock, ConventionalMemory& memory, Vga& vga, HostLink& link,
+VideoBios::VideoBios(Clock& clock, ConventionalMemory& memory, Vga& vga, Host& host,
                      AdapterKind adapter)
-    : clock_(clock), memory_(memory), vga_(vga), link_(link), adapter_(adapter) {
+    : clock_(clock), memory_(memory), vga_(vga), host_(host), adapter_(adapter) {
+  vga_.LoadTextFont(kFont8x16.data());
   // The machine is switched on in mode 03h; that costs the program nothing.
   ApplyMode(*FindMode(kMode03h), true);
 }
@@ -227,7 +228,7 @@ void VideoBios::Teletype(uint8_t ch, uint8_t color) {
   CursorPosition& cursor = cursor_[0];
   switch (ch) {
     case ascii::kBell:
-      link_.Bell();
+      host_.Bell();
       return;
     case ascii::kBackspace:
       if (cursor.column > 0) --cursor.column;

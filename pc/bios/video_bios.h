@@ -12,7 +12,7 @@
 
 namespace pc {
 
-class HostLink;
+class Host;
 
 enum class AdapterKind : uint8_t { Vga, Ega, None };
 
@@ -50,8 +50,7 @@ inline constexpr std::array<DacColor, 16> kDefaultColors = {{{0, 0, 0},
 class VideoBios {
  public:
   // The BIOS of `adapter`; the bell goes out through `link`.
-  VideoBios(Clock& clock, ConventionalMemory& memory, Vga& vga, HostLink& link,
-            AdapterKind adapter);
+  VideoBios(Clock& clock, ConventionalMemory& memory, Vga& vga, Host& host, AdapterKind adapter);
 
   // 00h: set mode 03h, 12h or 13h. Clears video memory (unless bit 7 of the mode is
   // set, as on the real BIOS), loads the default attribute registers and DAC colours,
@@ -107,7 +106,7 @@ class VideoBios {
   Clock& clock_;
   ConventionalMemory& memory_;
   Vga& vga_;
-  HostLink& link_;
+  Host& host_;
   AdapterKind adapter_;
   uint8_t mode_ = kMode03h;
   const ModeInfo* info_ = nullptr;

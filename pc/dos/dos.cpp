@@ -21,8 +21,8 @@ constexpr size_t kMaxTailText = 126;  // length byte, text, CR within 128 bytes
 
 }  // namespace
 
-Dos::Impl::Impl(Dos& dos, Clock& clock, ConventionalMemory& memory, VideoBios& video,
-                HostLink& link, const DosSettings& settings)
+Dos::Impl::Impl(Dos& dos, Clock& clock, ConventionalMemory& memory, VideoBios& video, Host& link,
+                const DosSettings& settings)
     : dos(dos),
       clock(clock),
       memory(memory),
@@ -30,7 +30,7 @@ Dos::Impl::Impl(Dos& dos, Clock& clock, ConventionalMemory& memory, VideoBios& v
       link(link),
       arena(memory, settings.pspSegment, settings.topSegment) {}
 
-Dos::Dos(Clock& clock, ConventionalMemory& memory, VideoBios& video, HostLink& link,
+Dos::Dos(Clock& clock, ConventionalMemory& memory, VideoBios& video, Host& link,
          const DosSettings& settings)
     : impl_(std::make_unique<Impl>(*this, clock, memory, video, link, settings)) {
   uint16_t psp = impl_->arena.ProgramSegment();

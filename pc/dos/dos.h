@@ -18,7 +18,7 @@
 
 namespace pc {
 
-class HostLink;
+class Host;
 class VideoBios;
 struct HostFolder;
 
@@ -137,7 +137,7 @@ class Dos {
 
   // DOS keeps its tables in `memory`, writes the console through `video`, charges its
   // calls to `clock` and tells the host through `link` when a file is closed.
-  Dos(Clock& clock, ConventionalMemory& memory, VideoBios& video, HostLink& link,
+  Dos(Clock& clock, ConventionalMemory& memory, VideoBios& video, Host& link,
       const DosSettings& settings);
   ~Dos();
 

@@ -15,7 +15,7 @@
 
 #include "pc/bios/video_bios.h"
 #include "pc/core/costs.h"
-#include "pc/core/host_link.h"
+#include "pc/core/host.h"
 #include "pc/dos/dos.h"
 #include "pc/dos/dos_names.h"
 #include "pc/dos/folder_listing.h"
@@ -124,14 +124,14 @@ struct SearchFolder {
 };
 
 struct Dos::Impl {
-  Impl(Dos& dos, Clock& clock, ConventionalMemory& memory, VideoBios& video, HostLink& link,
+  Impl(Dos& dos, Clock& clock, ConventionalMemory& memory, VideoBios& video, Host& link,
        const DosSettings& settings);
 
   Dos& dos;
   Clock& clock;
   ConventionalMemory& memory;
   VideoBios& video;
-  HostLink& link;
+  Host& link;
   MemoryArena arena;
   std::map<char, Drive> drives;
   char currentDrive = 'C';

@@ -1,18 +1,18 @@
 #include "pc/keyboard/keyboard_bios.h"
 
 #include "pc/core/costs.h"
-#include "pc/core/host_link.h"
+#include "pc/core/host.h"
 
 namespace pc {
 
-KeyboardBios::KeyboardBios(Clock& clock, HostLink& link) : clock_(clock), link_(link) {}
+KeyboardBios::KeyboardBios(Clock& clock, Host& host) : clock_(clock), host_(host) {}
 
 // --- 01h: key waiting -----------------------------------------------------------------
 // Programs poll this in their loops (FlushKeyboard runs on every editor pass), so it
 // is a synchronisation point and never takes the key.
 std::optional<Key> KeyboardBios::KeyWaiting() {
   clock_.Charge(cost::kKeyboardCall);
-  link_.Sync();
+  host_.Sync();
   if (buffer_.empty()) return std::nullopt;
   return buffer_.front();
 }
@@ -23,7 +23,7 @@ std::optional<Key> KeyboardBios::KeyWaiting() {
 Key KeyboardBios::ReadKey() {
   for (;;) {
     clock_.Charge(cost::kKeyboardCall);
-    link_.Sync();
+    host_.Sync();
     if (!buffer_.empty()) {
       Key key = buffer_.front();
       buffer_.pop_front();
@@ -36,7 +36,7 @@ Key KeyboardBios::ReadKey() {
 // The BIOS beeps and drops the key when its ring buffer is full.
 bool KeyboardBios::Push(Key key) {
   if (buffer_.size() >= kCapacity) {
-    link_.Bell();
+    host_.Bell();
     return false;
   }
   buffer_.push_back(key);

@@ -11,7 +11,7 @@
 
 namespace pc {
 
-class HostLink;
+class Host;
 
 struct Key {
   uint8_t scan = 0;
@@ -31,7 +31,7 @@ class KeyboardBios {
  public:
   static constexpr size_t kCapacity = 15;  // the BIOS ring buffer holds 15 keys
 
-  KeyboardBios(Clock& clock, HostLink& link);
+  KeyboardBios(Clock& clock, Host& host);
 
   // 01h: the next key without taking it, or nothing.
   std::optional<Key> KeyWaiting();
@@ -45,7 +45,7 @@ class KeyboardBios {
 
  private:
   Clock& clock_;
-  HostLink& link_;
+  Host& host_;
   std::deque<Key> buffer_;
 };
 

@@ -5,7 +5,7 @@
 
 #include "pc/bios/video_bios.h"
 #include "pc/core/costs.h"
-#include "pc/core/host_link.h"
+#include "pc/core/host.h"
 
 namespace pc {
 
@@ -15,8 +15,9 @@ constexpr uint16_t kButtonCount = 2;
 constexpr int kReleaseButtons = 3;  // left, right, middle
 }  // namespace
 
-MouseDriver::MouseDriver(Clock& clock, const VideoBios& video, HostLink& link, bool installed)
-    : clock_(clock), video_(video), link_(link), installed_(installed) {}
+MouseDriver::MouseDriver(Clock& clock, const VideoBios& video, Host& host, PointerInbox& inbox,
+                         bool installed)
+    : clock_(clock), video_(video), host_(host), inbox_(inbox), installed_(installed) {}
 
 bool MouseDriver::Installed() const {
   return installed_;
@@ -65,7 +66,7 @@ void MouseDriver::Hide() {
 // --- 3: position and buttons --------------------------------------------------------------
 MouseState MouseDriver::GetState() {
   clock_.Charge(cost::kMouseCall);
-  link_.Sync();
+  Poll();
   if (!Installed()) return {};
   return MouseState{buttons_, x_, y_};
 }
@@ -75,7 +76,7 @@ MouseState MouseDriver::GetState() {
 // reading it; the position is where the last of them happened.
 ReleaseData MouseDriver::GetReleaseData(uint16_t button) {
   clock_.Charge(cost::kMouseCall);
-  link_.Sync();
+  Poll();
   if (!Installed()) return {};
   ReleaseData data;
   data.buttons = buttons_;
@@ -125,6 +126,23 @@ void MouseDriver::HostButtons(uint16_t buttons) {
     }
   }
   buttons_ = buttons;
+}
+
+void MouseDriver::Poll() {
+  host_.Sync();
+  inbox_.Take([this](const PointerInbox::Change& change) {
+    switch (change.kind) {
+      case PointerInbox::Change::Kind::Move:
+        HostMove(change.x, change.y);
+        break;
+      case PointerInbox::Change::Kind::Press:
+        HostButtons(uint16_t(buttons_ | change.buttons));
+        break;
+      case PointerInbox::Change::Kind::Release:
+        HostButtons(uint16_t(buttons_ & ~change.buttons));
+        break;
+    }
+  });
 }
 
 void MouseDriver::Clamp() {

@@ -5,10 +5,11 @@
 #include <cstdint>
 
 #include "pc/core/clock.h"
+#include "pc/mouse/pointer_inbox.h"
 
 namespace pc {
 
-class HostLink;
+class Host;
 class VideoBios;
 
 struct MouseState {
@@ -27,8 +28,9 @@ struct ReleaseData {
 class MouseDriver {
  public:
   // A driver that answers reset as installed or not; its range follows `video`'s mode,
-  // and its polls go out through `link`.
-  MouseDriver(Clock& clock, const VideoBios& video, HostLink& link, bool installed);
+  // its polls go out to `host`, and after each it takes the host's input from `inbox`.
+  MouseDriver(Clock& clock, const VideoBios& video, Host& host, PointerInbox& inbox,
+              bool installed);
 
   // 0: reset. Returns FFFFh when a driver is installed, 0 otherwise. Counter -1,
   // pointer centred, range the whole screen of the current mode.
@@ -44,7 +46,8 @@ class MouseDriver {
   void SetHorizontalRange(int16_t minimum, int16_t maximum);
   void SetVerticalRange(int16_t minimum, int16_t maximum);
 
-  // Host side.
+  // Host side. A host leaves its input in the inbox; these apply it (and let a test of
+  // the driver alone set the pointer).
   bool Installed() const;
   void HostMove(int x, int y);  // screen pixels; clamped to the range
   void HostButtons(uint16_t buttons);
@@ -60,10 +63,13 @@ class MouseDriver {
 
  private:
   void Clamp();
+  // An input poll: the host's turn, then what it left in the inbox.
+  void Poll();
 
   Clock& clock_;
   const VideoBios& video_;
-  HostLink& link_;
+  Host& host_;
+  PointerInbox& inbox_;
   bool installed_;
   int counter_ = -1;
   int16_t x_ = 320, y_ = 240;

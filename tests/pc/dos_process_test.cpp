@@ -248,7 +248,7 @@ TEST_F(DosProcess, ClosingADiskFileTellsTheHostAfterTheDataIsOnTheHost) {
   Boot({MountOf('C', cFolder), MountOf('D', root / "d")});
   pvtest::RecordingHost host;
   std::vector<std::string> seen;  // the host file as it is at each close
-  host.onFileClosed = [&](Machine&, char drive) {
+  host.onFileClosed = [&](char drive) {
     seen.push_back(
         ReadHostFile((drive == 'C' ? cFolder : root / "d") / (drive == 'C' ? "A.TXT" : "B.TXT")));
   };

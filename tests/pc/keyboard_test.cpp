@@ -44,15 +44,15 @@ TEST_F(KeyboardTest, KeyWaitingPeeksWithoutTakingAndPollsTheHost) {
 }
 
 TEST_F(KeyboardTest, KeyWaitingSeesAKeyTheHostDeliversInThatPoll) {
-  host.onSync = [](pc::Machine& m, int) { m.keyboard.Push(pc::Key{pc::scan::kSpace, ' '}); };
+  host.onSync = [this](int) { machine.Ports().input.TypeKey(pc::Key{pc::scan::kSpace, ' '}); };
   auto key = machine.keyboard.KeyWaiting();
   ASSERT_TRUE(key.has_value());
   EXPECT_EQ(key->character, ' ');
 }
 
 TEST_F(KeyboardTest, ReadKeyPollsAndLetsTheClockRunUntilAKeyComes) {
-  host.onSync = [](pc::Machine& m, int sync) {
-    if (sync == 100) m.keyboard.Push(pc::Key{pc::scan::kPageDown, 0});
+  host.onSync = [this](int sync) {
+    if (sync == 100) machine.Ports().input.TypeKey(pc::Key{pc::scan::kPageDown, 0});
   };
   const uint64_t start = machine.clock.Now();
   pc::Key key = machine.keyboard.ReadKey();

@@ -134,9 +134,10 @@ TEST_F(MouseTest, RangeIsOrderedAndClampsAtOnceAndOnEveryMove) {
 TEST_F(MouseTest, GetStateSeesWhatTheHostDeliversInThatPoll) {
   machine.mouse.Reset();
   machine.mouse.SetVerticalRange(0, 479);
-  host.onSync = [](pc::Machine& m, int) {
-    m.mouse.HostMove(123, 456);
-    m.mouse.HostButtons(3);
+  host.onSync = [this](int) {
+    pc::InputSink& input = machine.Ports().input;
+    input.MovePointer(123, 456);
+    input.PressButtons(3);
   };
   uint64_t before = machine.clock.Now();
   pc::MouseState s = machine.mouse.GetState();
@@ -145,6 +146,36 @@ TEST_F(MouseTest, GetStateSeesWhatTheHostDeliversInThatPoll) {
   EXPECT_EQ(s.y, 456);
   EXPECT_EQ(host.syncs, 1);
   EXPECT_EQ(machine.clock.Now() - before, pc::cost::kMouseCall);
+}
+
+// The host's input waits in the inbox while the host has its turn: the driver changes
+// only once the host's turn is over, in the order the input was given.
+TEST_F(MouseTest, HostInputReachesTheDriverAfterTheHostsTurnInOrder) {
+  machine.mouse.Reset();
+  machine.mouse.SetVerticalRange(0, 479);
+  pc::MouseState duringTurn{};
+  host.onSync = [&](int) {
+    pc::InputSink& input = machine.Ports().input;
+    input.MovePointer(10, 20);
+    input.PressButtons(1);
+    input.MovePointer(30, 40);
+    input.ReleaseButtons(1);
+    input.PressButtons(2);
+    duringTurn = {machine.mouse.Buttons(), machine.mouse.X(), machine.mouse.Y()};
+  };
+  const pc::MouseState before{machine.mouse.Buttons(), machine.mouse.X(), machine.mouse.Y()};
+  pc::MouseState s = machine.mouse.GetState();
+  EXPECT_EQ(duringTurn.buttons, before.buttons);
+  EXPECT_EQ(duringTurn.x, before.x);
+  EXPECT_EQ(duringTurn.y, before.y);
+  EXPECT_EQ(s.buttons, 2);
+  EXPECT_EQ(s.x, 30);
+  EXPECT_EQ(s.y, 40);
+  host.onSync = nullptr;
+  pc::ReleaseData left = machine.mouse.GetReleaseData(0);
+  EXPECT_EQ(left.count, 1);
+  EXPECT_EQ(left.x, 30);  // released after the second move
+  EXPECT_EQ(left.y, 40);
 }
 
 TEST_F(MouseTest, ReleaseDataCountsSinceLastCallAndKeepsLastReleasePosition) {

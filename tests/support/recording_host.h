@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "pc/hosts/script_host.h"
+#include "hosts/script/script_host.h"
 #include "pc/machine.h"
 
 namespace pvtest {
@@ -16,34 +16,35 @@ class RecordingHost final : public pc::Host {
   RecordingHost() = default;
   explicit RecordingHost(pc::ScriptHost& script) : script_(&script) {}
 
-  void Sync(pc::Machine& machine) override {
+  void Sync() override {
     ++syncs;
-    if (counting) {
-      if (polls++ == 0) firstPollAt = machine.clock.Now();
-      lastPollAt = machine.clock.Now();
+    if (counting && script_) {
+      if (polls++ == 0) firstPollAt = script_->Now();
+      lastPollAt = script_->Now();
     }
-    if (onSync) onSync(machine, syncs);
-    if (script_) script_->Sync(machine);
+    if (onSync) onSync(syncs);
+    if (script_) script_->Sync();
   }
-  void Bell(pc::Machine& machine) override {
+  void Bell() override {
     ++bells;
-    if (script_) script_->Bell(machine);
+    if (script_) script_->Bell();
   }
-  void ConsoleText(pc::Machine&, uint8_t ch) override { console.push_back(char(ch)); }
-  void FileClosed(pc::Machine& machine, char drive) override {
+  void ConsoleText(uint8_t ch) override { console.push_back(char(ch)); }
+  void FileClosed(char drive) override {
     closedDrives.push_back(drive);
-    if (onFileClosed) onFileClosed(machine, drive);
+    if (onFileClosed) onFileClosed(drive);
   }
 
   // Run at every poll (with its number, from 1) and after every file close.
-  std::function<void(pc::Machine&, int)> onSync;
-  std::function<void(pc::Machine&, char)> onFileClosed;
+  std::function<void(int)> onSync;
+  std::function<void(char)> onFileClosed;
 
   int syncs = 0;
   int bells = 0;
   std::string console;       // code page 437 bytes, as DOS wrote them
   std::string closedDrives;  // one letter per file close
-  // While `counting`: the polls, with the clock at the first and at the last one.
+  // While `counting` (with a script): the polls, with the clock at the first and at the
+  // last one.
   bool counting = false;
   uint64_t polls = 0, firstPollAt = 0, lastPollAt = 0;
 

@@ -8,7 +8,7 @@
 
 #include <random>
 
-#include "pc/hosts/pointer_image.h"
+#include "hosts/realtime/pointer_image.h"
 #include "pc/machine.h"
 
 namespace pc {

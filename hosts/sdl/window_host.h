@@ -1,0 +1,66 @@
+#pragma once
+// The window host (SDL2): the screen in a window, whole-multiple scaling with
+// letterboxing, Alt+Enter for full screen, Ctrl+F5 for a PNG of the emulated screen,
+// the emulated pointer drawn over the frame, host keys and mouse handed to the
+// keyboard BIOS and the mouse driver, the bell as a short tone, and pacing: a program
+// that sits polling sleeps while the virtual clock is ahead of the wall clock.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "hosts/sdl/host_options.h"
+#include "pc/core/host.h"
+#include "pc/core/result.h"
+#include "pc/machine.h"
+
+namespace pc {
+
+// What the desktop knows a program's window by: its class (X11's WM_CLASS, which the
+// desktop entry's StartupWMClass names), its application id on Wayland (the desktop
+// entry's name) and its icon, square, RGBA bytes in memory order. Empty: SDL's defaults.
+struct WindowIdentity {
+  std::string windowClass;
+  std::string applicationId;
+  int iconSize = 0;
+  const uint32_t* iconPixels = nullptr;
+};
+
+class WindowHost final : public Host {
+ public:
+  WindowHost(const std::string& programName, const HostOptions& options,
+             const WindowIdentity& identity = {});
+  ~WindowHost() override;
+  WindowHost(const WindowHost&) = delete;
+  WindowHost& operator=(const WindowHost&) = delete;
+
+  // Opens the window; fails with SDL's reason when there is no display.
+  Result<void, std::string> Open();
+
+  // The machine the window shows, before its first poll.
+  void Attach(const HostPorts& ports);
+
+  // Delivers input, shows a frame when one is due (60 a second at most), paces.
+  // Throws HostClosed when the user closed the window or a signal came; later polls
+  // return at once.
+  void Sync() override;
+  void Bell() override;
+  // DOS console output in text mode, copied to standard output as UTF-8.
+  void ConsoleText(uint8_t cp437) override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// The whole life of a windowed program: parses the host options (--help and --version
+// answered here, a bad option reported with exit status 2), opens the window (without
+// a display: a one-line message naming the program, exit status 1), builds the machine
+// with the drives, runs `program` and returns its DOS return code. Closing the window
+// asks first when the machine's exit guard reports unsaved work, and ends the run with
+// status 0; SIGINT, SIGTERM and SIGHUP end it with 128 + the signal and ask the program
+// for a rescue copy, whose name goes to standard error. Either way the program itself
+// ends the run (HostClosed), so it can print its farewell.
+int RunInWindow(int argc, char** argv, const std::string& programName, const std::string& version,
+                const std::function<void(Machine&)>& program, const WindowIdentity& identity = {});
+
+}  // namespace pc
