@@ -48,6 +48,15 @@ EM_JS(void, pv_attach, (), {
     held = 0;
   });
   canvas.addEventListener("contextmenu", function(e) { e.preventDefault(); });
+  // The wheel over the picture zooms the host's magnifier; elsewhere the page scrolls as
+  // ever. Lines or pixels, one step a turn.
+  canvas.addEventListener("wheel", function(e) {
+    e.preventDefault();
+    if (e.deltaY == 0) return;
+    var box = canvas.getBoundingClientRect();
+    push({kind: 6, x: Math.floor(e.clientX - box.left), y: Math.floor(e.clientY - box.top),
+          button: e.deltaY < 0 ? 1 : -1});
+  }, {passive: false});
   canvas.addEventListener("keydown", function(e) {
     // The browser keeps its own keys: developer tools, full screen, reload.
     if (e.metaKey || e.key == "F11" || e.key == "F12" || (e.ctrlKey && e.shiftKey) ||

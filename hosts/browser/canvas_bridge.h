@@ -15,6 +15,7 @@ enum class EventKind : uint8_t {
   PointerUp,
   KeyDown,  // key, code: the browser's names ("Enter", "a", "é"; "Numpad5"); modifiers
   Resized,  // x, y: the room the page has for the canvas, in CSS pixels
+  Wheel,    // x, y: position on the canvas; button: steps (up, away from the user: more)
 };
 
 namespace modifier {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "hosts/browser/canvas_bridge.h"
@@ -9,6 +10,7 @@
 #include "hosts/browser/canvas_storage.h"
 #include "hosts/realtime/realtime_core.h"
 #include "hosts/realtime/view_layout.h"
+#include "hosts/realtime/view_output.h"
 #include "pc/core/exits.h"
 
 namespace pc {
@@ -24,6 +26,9 @@ constexpr int64_t kYieldInterval = 16 * kMillisecond;
 // The bell, as the PC speaker gives it.
 constexpr int kBellHertz = 800;
 constexpr int kBellMilliseconds = 100;
+
+// The frame's alpha bits, in the canvas's RGBA order.
+constexpr uint32_t kOpaque = 0xFF000000u;
 
 // Where drive C: lives in the module's file system (stored in the browser).
 constexpr const char* kDriveFolder = "/drive_c";
@@ -53,6 +58,9 @@ struct CanvasHost::Impl final : RealtimePlatform {
   ViewLayout layout = LayoutView(kPictureWidth, kPictureHeight, ScalerChoice::Integer);
   int screenshots = 0;
   RealtimeCore core;
+  ViewOutput zoomed;
+  std::vector<uint32_t> zoomedPixels;
+  bool viewChanged = false;
 
   // A file on C: was closed: the drive is saved at the next poll, once the program has
   // finished what it does right after the close (the picture writer swaps its files).
@@ -84,8 +92,30 @@ struct CanvasHost::Impl final : RealtimePlatform {
     Poll(queue);
   }
 
+  // The magnifier's view: drawn into a 640 x 480 picture of its own (the canvas scales
+  // it as ever), one canvas pixel to a unit of the view, the overview and the arrow on it.
+  void ShowView(const Magnifier& view) override {
+    zoomed.SetView(view.View(), view.VisibleScreen());
+    viewChanged = true;
+  }
+  bool NeedsWholeFrame() override { return viewChanged; }
+
   void Present(const ShownFrame& screen, const std::vector<Rect>& changed) override {
+    const bool whole = viewChanged;
+    viewChanged = false;
+    if (zoomed.View().level > 1) {
+      zoomedPixels.resize(size_t(kPictureWidth) * kPictureHeight);
+      for (const Rect& r : zoomed.Draw(ShownPictureOf(screen), changed, zoomedPixels.data(),
+                                       kPictureWidth, kOpaque, whole))
+        canvas::Present(zoomedPixels.data(), kPictureWidth, kPictureHeight, r.x, r.y, r.w, r.h);
+      return;
+    }
     const ScreenImage& shown = screen.Shown();
+    if (whole) {
+      canvas::Present(shown.pixels.data(), shown.width, shown.height, 0, 0, shown.width,
+                      shown.height);
+      return;
+    }
     for (const Rect& r : changed) {
       if (!r.Empty())
         canvas::Present(shown.pixels.data(), shown.width, shown.height, r.x, r.y, r.w, r.h);
@@ -123,6 +153,13 @@ struct CanvasHost::Impl final : RealtimePlatform {
     switch (e.kind) {
       case canvas::EventKind::PointerMove:
         event.type = HostEvent::Type::Motion;
+        zoomed.NotePointer(e.x * kPictureWidth / std::max(canvasWidth, 1),
+                           e.y * kPictureHeight / std::max(canvasHeight, 1));
+        if (zoomed.NeedsWhole()) viewChanged = true;
+        break;
+      case canvas::EventKind::Wheel:
+        event.type = HostEvent::Type::Wheel;
+        event.steps = e.button;
         break;
       case canvas::EventKind::PointerDown:
       case canvas::EventKind::PointerUp:
@@ -135,6 +172,11 @@ struct CanvasHost::Impl final : RealtimePlatform {
         if ((e.modifiers & canvas::modifier::kCtrl) && e.key == "F5") {
           if (e.repeat) return;
           event.type = HostEvent::Type::Screenshot;
+          break;
+        }
+        if (const std::optional<int> steps = canvas::ZoomKeySteps(e.key, e.modifiers)) {
+          event.type = HostEvent::Type::ZoomKey;
+          event.steps = *steps;
           break;
         }
         for (Key key : canvas::KeysForBrowserKey(e.key, e.code, e.modifiers)) {

@@ -106,4 +106,12 @@ std::vector<Key> KeysForBrowserKey(const std::string& key, const std::string& co
   return KeysForText(key);
 }
 
+std::optional<int> ZoomKeySteps(const std::string& key, int modifiers) {
+  if (!(modifiers & modifier::kCtrl) || (modifiers & modifier::kAlt)) return std::nullopt;
+  if (key == "+" || key == "=") return 1;
+  if (key == "-") return -1;
+  if (key == "0") return 0;
+  return std::nullopt;
+}
+
 }  // namespace pc::canvas

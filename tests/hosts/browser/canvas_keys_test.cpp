@@ -67,5 +67,17 @@ INSTANTIATE_TEST_SUITE_P(
         BrowserKeyCase{"DeadKey", "Dead", "Quote", 0, {}},
         BrowserKeyCase{"F11IsNotAPcKey", "F11", "F11", 0, {}}));
 
+// The magnifier's keys: Ctrl with +, =, - or 0; not with Alt as well (AltGr), and no other.
+TEST(BrowserZoomKeys, CtrlPlusMinusAndZero) {
+  EXPECT_EQ(ZoomKeySteps("+", kCtrl | kShift), 1);
+  EXPECT_EQ(ZoomKeySteps("=", kCtrl), 1);
+  EXPECT_EQ(ZoomKeySteps("-", kCtrl), -1);
+  EXPECT_EQ(ZoomKeySteps("0", kCtrl | kNumLock), 0);
+  EXPECT_FALSE(ZoomKeySteps("0", 0));
+  EXPECT_FALSE(ZoomKeySteps("+", kCtrl | kAlt));
+  EXPECT_FALSE(ZoomKeySteps("1", kCtrl));
+  EXPECT_FALSE(ZoomKeySteps("F5", kCtrl));
+}
+
 }  // namespace
 }  // namespace pc::canvas
