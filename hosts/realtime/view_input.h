@@ -6,8 +6,8 @@
 // unzoomed 640 x 480 space, WindowToPointer) and go to the program through ToScreen.
 #include <cstdint>
 
-#include "hosts/realtime/magnifier.h"
 #include "hosts/realtime/host_events.h"
+#include "hosts/realtime/magnifier.h"
 
 namespace pc {
 

@@ -52,7 +52,7 @@ void ViewOutput::CopyOverview(uint32_t* output, int pitch, const Rect& area) con
 }
 
 ShownPicture ShownPictureOf(const ShownFrame& screen) {
-  return ShownPicture{&screen.Shown(),       &screen.Bare(),    &screen.BareChanges(),
+  return ShownPicture{&screen.Shown(),       &screen.Bare(),  &screen.BareChanges(),
                       screen.ArrowVisible(), screen.ArrowX(), screen.ArrowY(),
                       screen.ArrowRect()};
 }

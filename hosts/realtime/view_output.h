@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "hosts/realtime/frame_scaler.h"
 #include "hosts/realtime/magnifier.h"
 #include "hosts/realtime/overview.h"
-#include "hosts/realtime/frame_scaler.h"
 #include "hosts/realtime/shown_frame.h"
 
 namespace pc {

@@ -329,9 +329,10 @@ Result<void, std::string> WindowHost::Open() {
   // The largest whole multiple the display has room for, the window's borders included;
   // a larger --scale would put the window partly off the screen.
   SDL_Rect usable;
-  const int fitting = SDL_GetDisplayUsableBounds(0, &usable) == 0
-                          ? std::max(WholeScaleFitting(usable.w, usable.h - kDecorationAllowance), 1)
-                          : 0;
+  const int fitting =
+      SDL_GetDisplayUsableBounds(0, &usable) == 0
+          ? std::max(WholeScaleFitting(usable.w, usable.h - kDecorationAllowance), 1)
+          : 0;
   int scale = d.options.scale;
   if (scale <= 0) {
     scale = std::max(fitting, 1);
