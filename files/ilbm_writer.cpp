@@ -12,7 +12,6 @@ namespace files {
 namespace {
 
 constexpr uint16_t kNormalAttributes = 0;
-constexpr uint8_t kReadWrite = 2;
 constexpr int kRows = 480;
 constexpr uint16_t kPlaneRowBytes = 80;
 constexpr const char* kSaveError = "Fout tijdens het bewaren van het bestand!";
@@ -106,7 +105,7 @@ WriteOutcome WritePictureAs(graphics::Graphics& g, FileState& state, const char*
   // What stands under the name: nothing (or a name DOS refuses, which the final rename
   // meets), a file to replace, or something a create would not replace either.
   bool replacing = false;
-  auto opened = dos.Open(name, kReadWrite);
+  auto opened = dos.Open(name, pc::openmode::kReadWrite);
   if (opened.ok()) {
     replacing = true;
     dos.Close(opened.value);

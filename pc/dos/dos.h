@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "pc/core/clock.h"
+#include "pc/core/enum_table.h"
 #include "pc/core/memory.h"
 
 namespace pc {
@@ -55,6 +56,52 @@ constexpr uint8_t kReadOnly = 0x01, kHidden = 0x02, kSystem = 0x04, kVolume = 0x
                   kDirectory = 0x10, kArchive = 0x20;
 }
 
+// Open (3Dh): the access mode in the low bits of AL.
+namespace openmode {
+constexpr uint8_t kRead = 0, kWrite = 1, kReadWrite = 2, kAccessMask = 0x07;
+}
+
+// Seek (42h): where the offset counts from.
+namespace seekfrom {
+constexpr uint8_t kStart = 0, kCurrent = 1, kEnd = 2;
+}
+
+// The disk transfer area record that find-first and find-next fill (43 bytes): DOS's
+// own search state in the first 21, then what a program reads.
+namespace dta {
+constexpr size_t kAttribute = 21, kTime = 22, kDate = 24, kSize = 26, kName = 30;
+constexpr size_t kNameBytes = 13;  // 8.3 name, NUL-terminated
+constexpr size_t kRecordBytes = 43;
+}  // namespace dta
+
+// The critical-error codes DOS gives its handler (INT 24h, the low byte of DI).
+enum class CriticalCode : uint8_t {
+  WriteProtected,
+  UnknownUnit,
+  DriveNotReady,
+  UnknownCommand,
+  DataError,
+  BadRequestLength,
+  SeekError,
+  UnknownMedia,
+  SectorNotFound,
+  OutOfPaper,
+  WriteFault,
+  ReadFault,
+  GeneralFailure,
+  SharingViolation,
+  LockViolation,
+  InvalidDiskChange,
+  FcbUnavailable,
+  SharingBufferOverflow,
+  CodePageMismatch,
+  OutOfInput,
+  DiskFull,
+};
+constexpr EnumBounds<CriticalCode> Bounds(CriticalCode) {
+  return {CriticalCode::WriteProtected, CriticalCode::DiskFull};
+}
+
 template <typename T>
 struct DosResult {
   DosError error = DosError::None;
@@ -71,7 +118,7 @@ struct AllocResult {
 
 // What DOS tells a critical-error handler (INT 24h): the low byte of DI and the drive.
 struct CriticalErrorInfo {
-  uint8_t code = 0;   // 00h write-protect, 02h drive not ready, 0Ch general failure, ...
+  CriticalCode code = CriticalCode::WriteProtected;
   uint8_t drive = 0;  // 0 = A:
   bool writing = false;
 };
@@ -133,7 +180,7 @@ class [[nodiscard]] CriticalRegistration {
 
 class Dos {
  public:
-  static constexpr size_t kDtaSize = 43;
+  static constexpr size_t kDtaSize = dta::kRecordBytes;
 
   // DOS keeps its tables in `memory`, writes the console through `video`, charges its
   // calls to `clock` and tells the host through `link` when a file is closed.

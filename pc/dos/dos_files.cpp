@@ -16,8 +16,10 @@
 namespace pc {
 namespace {
 
-constexpr uint8_t kAccessRead = 0, kAccessWrite = 1, kAccessBoth = 2, kAccessMask = 0x07;
-constexpr uint8_t kSeekStart = 0, kSeekCurrent = 1, kSeekEnd = 2;
+constexpr uint8_t kAccessRead = openmode::kRead, kAccessWrite = openmode::kWrite,
+                  kAccessBoth = openmode::kReadWrite, kAccessMask = openmode::kAccessMask;
+constexpr uint8_t kSeekStart = seekfrom::kStart, kSeekCurrent = seekfrom::kCurrent,
+                  kSeekEnd = seekfrom::kEnd;
 constexpr size_t kWriteBehindBytes = 64 * 1024;
 constexpr int kUniqueAttempts = 64;
 constexpr size_t kUniqueNameBytes = 13;  // "XXXXXXXX" and room to spare, as DOS asks

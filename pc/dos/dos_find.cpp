@@ -15,9 +15,12 @@
 namespace pc {
 namespace {
 
+// DOS's own search state in the record; what a program reads is in dos.h (dta::).
 constexpr size_t kStateDrive = 0, kStatePattern = 1, kStateMask = 12, kStateIndex = 13,
-                 kStateFolder = 17, kRecordAttribute = 21, kRecordTime = 22, kRecordDate = 24,
-                 kRecordSize = 26, kRecordName = 30, kRecordNameSize = 13;
+                 kStateFolder = 17;
+constexpr size_t kRecordAttribute = dta::kAttribute, kRecordTime = dta::kTime,
+                 kRecordDate = dta::kDate, kRecordSize = dta::kSize, kRecordName = dta::kName,
+                 kRecordNameSize = dta::kNameBytes;
 
 }  // namespace
 

@@ -276,7 +276,7 @@ TEST_F(DosFiles, WriteProtectedDriveRaisesCriticalError00hThenFails) {
   EXPECT_EQ(dos().Write(opened.value, Bytes("x"), 1).error, DosError::FailedByCriticalHandler);
   ASSERT_EQ(calls.size(), 4u);
   for (const CriticalErrorInfo& info : calls) {
-    EXPECT_EQ(info.code, 0x00);
+    EXPECT_EQ(info.code, pc::CriticalCode::WriteProtected);
     EXPECT_EQ(info.drive, 3);
     EXPECT_TRUE(info.writing);
   }
@@ -318,7 +318,7 @@ TEST_F(DosFiles, EmptyDrivesRaiseNotReadyThenFail) {
     calls.clear();
     EXPECT_EQ(c.call(), DosError::FailedByCriticalHandler) << c.what;
     ASSERT_EQ(calls.size(), 1u) << c.what;
-    EXPECT_EQ(calls[0].code, 0x02) << c.what;
+    EXPECT_EQ(calls[0].code, pc::CriticalCode::DriveNotReady) << c.what;
     EXPECT_EQ(calls[0].drive, c.drive) << c.what;
   }
   // Selecting the empty drive touches no disk.
