@@ -46,7 +46,7 @@ cp build-web/converter/morvane.js build-web/converter/morvane.wasm "$site"/
 core=$(cd "$site" && find . -type f ! -name 'morvane.*' ! -name converter.js | sed 's|^\./||' | sort |
   sed 's/.*/"&"/' | paste -sd, -)
 version=$(cd "$site" && find . -type f -print0 | sort -z | xargs -0 sha256sum | sha256sum | cut -c1-16)
-sed -e "s/@SITE_VERSION@/$version/" -e "s|@CORE_FILES@|\"./\",$core|" web/sw.js >"$site/sw.js"
+sed -e "s/@SITE_VERSION@/$version/" -e "s|\"@CORE_FILES@\"|\"./\",$core|" web/sw.js >"$site/sw.js"
 total=$(cat "$site"/*.js "$site"/*.wasm | wc -c)
 echo "web.sh: site $version in $site ($total bytes of .js and .wasm)"
 if [ "$serve" -eq 1 ]; then

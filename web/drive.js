@@ -106,11 +106,11 @@ export class Drive {
     this.historyList.replaceChildren(...(kept ?? []).reverse().map((name) => this.#item(this.#history, name)));
   }
 
-  #act(e) {
+  async #act(e) {
     const button = e.target.closest("button");
     const name = button?.closest("li")?.dataset.name;
     if (!name) return;
-    if (button.classList.contains("png")) this.#downloadPng(name);
+    if (button.classList.contains("png")) await this.#downloadPng(name);
     if (button.classList.contains("delete")) this.#delete(name);
   }
 

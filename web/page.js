@@ -44,14 +44,14 @@ window.addEventListener("beforeunload", (e) => {
 });
 
 // The options become the module itself (its FS, saveStorage) once it runs.
-const palvoro = bridgeOptions({
+export const palvoro = bridgeOptions({
   canvas,
   events,
   onFrame() {
     if (!firstFrame) return;
     firstFrame = false;
     document.body.dataset.program = "running";
-    keepOffline();
+    void keepOffline();
   },
   onProgramStarted() {
     status.textContent = "";
@@ -73,6 +73,9 @@ const palvoro = bridgeOptions({
     if (error) drive.say(`Saving drive C: failed: ${error}`);
     drive.refresh();
   },
+  onRecovered() {
+    drive.refresh();
+  },
 }, {
   print: (line) => console.log(line),
   printErr: (line) => console.warn(line),
@@ -80,9 +83,13 @@ const palvoro = bridgeOptions({
 
 // The service worker keeps the site's files once the program is on screen, so that the
 // next visit needs no network; an update to the site is taken on the visit after it.
-function keepOffline() {
-  if (!("serviceWorker" in navigator) || bare) return;
-  navigator.serviceWorker.register("sw.js").catch((error) => console.warn(`no offline copy: ${error.message}`));
+async function keepOffline() {
+  if (!("serviceWorker" in navigator)) return;
+  try {
+    await navigator.serviceWorker.register("sw.js");
+  } catch (error) {
+    console.warn(`no offline copy: ${error.message}`);
+  }
 }
 
 // --- drive C: ----------------------------------------------------------------------------
@@ -120,13 +127,23 @@ document.addEventListener("drop", async (e) => {
 // --- morvane -------------------------------------------------------------------------------
 
 let converter = null;
+// The converter's code, fetched and started once; every caller awaits the same start.
+async function startConverterOnce() {
+  try {
+    const {startConverter} = await import("./converter.js");
+    await startConverter($("#convert"));
+    $("#convert").dataset.ready = "";
+  } catch (error) {
+    $("#convert-result").textContent = `morvane could not start: ${error.message}`;
+  }
+}
 function useConverter() {
-  converter ??= import("./converter.js").then(({startConverter}) => startConverter($("#convert")))
-      .then(() => { $("#convert").dataset.ready = ""; })
-      .catch((error) => { $("#convert-result").textContent = `morvane could not start: ${error.message}`; });
+  converter ??= startConverterOnce();
   return converter;
 }
-for (const kind of ["focusin", "pointerdown"]) $("#convert").addEventListener(kind, useConverter, {once: true});
+for (const kind of ["focusin", "pointerdown"]) {
+  $("#convert").addEventListener(kind, () => void useConverter(), {once: true});
+}
 // A submit before the converter's code is there waits for it and tries again.
 $("#convert-form").addEventListener("submit", async (e) => {
   if ("ready" in $("#convert").dataset) return;

@@ -4,7 +4,7 @@
 // cache of their own and drops the old one, and the visit after that runs the new site.
 // The converter's files are kept the first time they are fetched.
 const version = "@SITE_VERSION@";
-const coreFiles = [@CORE_FILES@];
+const coreFiles = ["@CORE_FILES@"];
 const cacheName = `palvoro-${version}`;
 
 self.addEventListener("install", (event) => {

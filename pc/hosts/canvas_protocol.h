@@ -64,6 +64,7 @@ enum class Property : uint8_t {
   OnUnsavedWork,     // page: called with true or false when that changes
   OnStorageReady,    // page: called with drive C:'s folder and whether it is kept
   OnStorageSaved,    // page: called with "" or an error after each save of the drive
+  OnRecovered,       // page: called with the path of each drawing the program kept
   SaveStorage,       // program: writes drive C: back to the browser's storage
 };
 
@@ -84,6 +85,7 @@ constexpr BridgeProperty kProperties[] = {
     {Property::OnUnsavedWork, "onUnsavedWork", Side::Page},
     {Property::OnStorageReady, "onStorageReady", Side::Page},
     {Property::OnStorageSaved, "onStorageSaved", Side::Page},
+    {Property::OnRecovered, "onRecovered", Side::Page},
     {Property::SaveStorage, "saveStorage", Side::Program},
 };
 

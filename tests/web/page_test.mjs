@@ -15,7 +15,8 @@
 //
 // node page_test.mjs SITE_DIR FIXTURES_DIR GOLDEN_PNG
 // FIXTURES_DIR holds picture.pcx, picture.asm and picture.txt (native morvane's file and
-// text for it), colours.asm (native morvane's with "k"), notes.txt and notes.out.txt (a
+// text for it), colours.asm (native morvane's with "k"), picture.nasm, picture.s and
+// colours.h (native morvane's with --syntax nasm, gas, and c with "k"), notes.txt and notes.out.txt (a
 // file that is no picture, native text), "mijn tekening.lbm" (a red ILBM picture made by
 // netpbm), sixteen.png (16 colours, made by ImageMagick) and colourful.png (many more).
 import assert from "node:assert/strict";
@@ -73,7 +74,9 @@ const browser = await puppeteer.launch({
 });
 const failures = [];
 
+// PV_STEPS=regex runs only the steps whose names match (while working on some).
 async function step(name, body) {
+  if (process.env.PV_STEPS && !new RegExp(process.env.PV_STEPS).test(name)) return;
   try {
     await body();
     console.log("ok   " + name);
@@ -573,12 +576,38 @@ await step("delete asks first; no keeps the picture, yes deletes it, also after 
   assert.doesNotMatch(await driveText(), /DROPPED\.LBM/);
 });
 
+await step("the drawings palvoro kept are listed, newest first, each to download", async () => {
+  await page.goto(siteUrl);
+  assert.equal(await page.$eval("#history", (e) => e.hidden), true, "an empty history is shown");
+  await page.evaluate(async () => {
+    const {palvoro} = await import("./page.js");
+    palvoro.FS.mkdirTree("/palvoro/recovered");
+    for (const [name, size] of [["20261213-101500-stop.lbm", 100], ["20261213-111500-load.lbm", 200]]) {
+      palvoro.FS.writeFile(`/palvoro/recovered/${name}`, new Uint8Array(size).fill(7));
+      palvoro.onRecovered(`/palvoro/recovered/${name}`);
+    }
+  });
+  const listed = await page.evaluate(async () => {
+    const links = Array.from(document.querySelectorAll("#history-list a"));
+    const sizes = [];
+    for (const link of links) sizes.push((await (await fetch(link.href)).arrayBuffer()).byteLength);
+    return {hidden: document.getElementById("history").hidden, names: links.map((a) => a.download), sizes};
+  });
+  assert.deepEqual(listed, {hidden: false, names: ["20261213-111500-load.lbm", "20261213-101500-stop.lbm"], sizes: [200, 100]});
+});
+
 // --- morvane ---------------------------------------------------------------------------
 
 // Runs the converter panel on `file` and returns the panel's text, whether it offers a
 // download, and the downloaded bytes.
-async function convert(file, publicName, colourMap = false) {
+async function convert(file, publicName, colourMap = false, syntax = null) {
   await page.goto(siteUrl);
+  if (syntax) {
+    await page.focus("#convert-name");
+    await page.waitForFunction(() => "ready" in document.getElementById("convert").dataset,
+                               {timeout: 20000, polling: 50});
+    await page.select("#convert-syntax", syntax);
+  }
   const input = await page.$("#convert-file");
   await input.uploadFile(file);
   await page.$eval("#convert-name", (element, name) => { element.value = name; }, publicName);
@@ -644,6 +673,21 @@ await step("morvane's k option writes the same colour map as natively, under a n
   assert.equal(run.name, "picture-kleuren.asm", "no download offered: " + run.result);
   assert.ok(Buffer.from(run.bytes).equals(fs.readFileSync(fixture("colours.asm"))),
             "the colour map differs from native morvane's");
+});
+
+await step("the panel offers morvane's syntaxes; each gives native morvane's text, under its own name", async () => {
+  await page.goto(siteUrl);
+  await page.focus("#convert-name");
+  await page.waitForFunction(() => "ready" in document.getElementById("convert").dataset, {timeout: 20000, polling: 50});
+  const offered = await page.$$eval("#convert-syntax option", (options) => options.map((o) => o.value));
+  assert.deepEqual(offered, ["masm", "nasm", "gas", "c"]);
+  for (const [syntax, k, name, native] of [["nasm", false, "picture.asm", "picture.nasm"],
+                                           ["c", true, "picture-kleuren.h", "colours.h"],
+                                           ["gas", false, "picture.s", "picture.s"]]) {
+    const run = await convert(fixture("picture.pcx"), "Plaatje", k, syntax);
+    assert.equal(run.name, name, `${syntax}: ` + run.result);
+    assert.ok(Buffer.from(run.bytes).equals(fs.readFileSync(fixture(native))), `${syntax}: differs from native morvane's`);
+  }
 });
 
 await step("morvane refuses a file that is no picture, with its window and no download", async () => {

@@ -33,6 +33,9 @@ convert -size 200x100 -seed 5 plasma:fractal +dither -colors 16 source.ppm
 ppmtopcx -planes=4 source.ppm >picture.pcx 2>/dev/null
 "$morvane" picture.pcx picture.asm Plaatje >picture.txt
 "$morvane" picture.pcx colours.asm Plaatje k >/dev/null
+"$morvane" --syntax nasm picture.pcx picture.nasm Plaatje >/dev/null
+"$morvane" --syntax gas picture.pcx picture.s Plaatje >/dev/null
+"$morvane" --syntax c picture.pcx colours.h Plaatje k >/dev/null
 ppmmake rgb:aa/00/00 640 480 | ppmtoilbm -fixplanes 4 -nocompress >"mijn tekening.lbm" 2>/dev/null
 printf 'just some text\n' >notes.txt
 # Sixteen bands in the colours palvoro starts with, and a picture of far more colours.
