@@ -43,12 +43,18 @@ async function runMorvane(args, input) {
   return {code, text: lines.join("\n"), read};
 }
 
-// What this morvane offers, from its --help: the output syntaxes (the first is the
-// default) and whether it reads PNG pictures.
+// A palette PNG of 8 x 1 pixels (written by netpbm's pnmtopng), to ask morvane whether it
+// reads PNG: its --help names the format even where a build cannot read it.
+const kProbePng = "iVBORw0KGgoAAAANSUhEUgAAAAgAAAABAQMAAADZzn0AAAAAA1BMVEUAAKqReXcsAAAACklEQVQImWNgAAAAAgAB9HFkpgAAAABJRU5ErkJggg==";
+
+// What this morvane offers: the output syntaxes its --help lists (the first is the
+// default), and whether it converts a PNG.
 async function offers() {
   const {text} = await runMorvane(["--help"]);
   const syntaxes = text.match(/--syntax[ =]+([a-z0-9]+(?:\|[a-z0-9]+)+)/i)?.[1].split("|") ?? [];
-  return {syntaxes, png: /\bPNG\b/.test(text)};
+  const probe = Uint8Array.from(atob(kProbePng), (c) => c.charCodeAt(0));
+  const {code} = await runMorvane(["/in/probe.png", "/out/probe.asm", "probe"], {name: "probe.png", bytes: probe});
+  return {syntaxes, png: code === 0};
 }
 
 // The file name each syntax's output gets.
@@ -69,6 +75,7 @@ export async function startConverter(panel) {
   syntax.replaceChildren(...syntaxes.map((s) => Object.assign(document.createElement("option"), {value: s, textContent: s})));
   syntaxRow.hidden = syntaxes.length === 0;
   fileInput.accept = png ? ".lbm,.iff,.pcx,.png" : ".lbm,.iff,.pcx";
+  panel.querySelector("#convert-formats").textContent = png ? "ILBM, PCX or palette PNG" : "ILBM or PCX";
 
   const checkName = () => {
     const why = nameRefusal(nameInput.value, colourMap.checked);

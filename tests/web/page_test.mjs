@@ -690,6 +690,17 @@ await step("the panel offers morvane's syntaxes; each gives native morvane's tex
   }
 });
 
+await step("the panel offers PNG input exactly when its morvane converts a palette PNG", async () => {
+  const run = await convert(fixture("sixteen.png"), "Zestien");
+  const offered = await page.evaluate(() => ({
+    accept: document.getElementById("convert-file").accept,
+    text: document.getElementById("convert-formats").textContent,
+  }));
+  const converts = run.name === "sixteen.asm";
+  assert.equal(offered.accept.includes(".png"), converts, JSON.stringify({offered, result: run.result}));
+  assert.equal(offered.text.includes("PNG"), converts);
+});
+
 await step("morvane refuses a file that is no picture, with its window and no download", async () => {
   const run = await convert(fixture("notes.txt"), "Plaatje");
   assert.equal(run.name, null, "a download was offered for a refused file");
