@@ -329,9 +329,14 @@ DosResult<uint16_t> Dos::Delete(const char* path) {
   const ListedEntry& entry = *resolved.entry;
   int folder = resolved.folder.fd();
   if (entry.directory) return {DosError::AccessDenied, 0};
-  // A file the host does not let us write is read-only to DOS, and DOS keeps those.
+  // A file the host does not let us write, or lets nobody write, is read-only to DOS,
+  // and DOS keeps those.
   if (::faccessat(folder, entry.hostName.c_str(), W_OK, 0) != 0 &&
       (errno == EACCES || errno == EPERM || errno == EROFS)) {
+    return {DosError::AccessDenied, 0};
+  }
+  if (struct stat target{}; ::fstatat(folder, entry.hostName.c_str(), &target, 0) == 0 &&
+                            S_ISREG(target.st_mode) && hostfs::NoWriteBits(target)) {
     return {DosError::AccessDenied, 0};
   }
   Drive& drive = *resolved.drive;

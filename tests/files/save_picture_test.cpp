@@ -137,6 +137,25 @@ TEST_F(SaveTest, MissingFolderShowsTheSaveErrorBox) {
   EXPECT_TRUE(Listing(folder()).empty());
 }
 
+// A picture nobody may write stays as it is, whoever saves over it (the superuser too):
+// the save-error box, the old bytes and the old mode.
+TEST_F(SaveTest, AReadOnlyPictureIsNotReplaced) {
+  const std::vector<uint8_t> previous(500, 0x77);
+  WriteBytes(folder() / "PIC.LBM", previous);
+  const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  fs::permissions(folder() / "PIC.LBM", readOnly);
+  pc::ScriptHost script;
+  script.Wait(500).Check([&](pc::Machine&) {
+    EXPECT_TRUE(GreyTextAt(16, 13, "Fout tijdens het bewaren van het bestand!"));
+  });
+  script.Click(kOkX, kOkY);
+  Save(script, "PIC.LBM");
+  EXPECT_EQ(script.Bells(), 1);
+  EXPECT_EQ(Listing(folder()), std::vector<std::string>{"PIC.LBM"});
+  EXPECT_EQ(ReadBytes(folder() / "PIC.LBM"), previous);
+  EXPECT_EQ(fs::status(folder() / "PIC.LBM").permissions() & fs::perms::all, readOnly);
+}
+
 // Saving under a name the browser shows for a long host name replaces that host file,
 // long name kept, and touches no other file, whatever the other names' aliases are.
 TEST_F(SaveTest, SavingUnderAnAliasReplacesItsHostFile) {

@@ -154,6 +154,39 @@ TEST_F(DosFiles, DeleteRenameAndTheirRefusals) {
   EXPECT_EQ(dos().Open("FOLDER", 0).error, DosError::AccessDenied);
 }
 
+// A file nobody may write is read-only to DOS whoever runs the program: the superuser,
+// whom the host would let write it, is refused as anyone else is, and the file keeps
+// its bytes and its mode.
+TEST_F(DosFiles, AFileWithoutWriteBitsIsReadOnlyForEveryone) {
+  WriteHostFile(cFolder / "KEEP.LBM", "picture");
+  fs::permissions(cFolder / "KEEP.LBM",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  Boot();
+  struct Case {
+    const char* what;
+    DosError error, expected;
+  };
+  // In this order: the braces run the calls from left to right.
+  const Case cases[] = {
+      {"create", dos().Create("KEEP.LBM", 0).error, DosError::AccessDenied},
+      {"create new", dos().CreateNew("KEEP.LBM", 0).error, DosError::FileExists},
+      {"open for writing", dos().Open("KEEP.LBM", 1).error, DosError::AccessDenied},
+      {"open for both", dos().Open("KEEP.LBM", 2).error, DosError::AccessDenied},
+      {"delete", dos().Delete("KEEP.LBM").error, DosError::AccessDenied},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.error, c.expected) << c.what;
+  uint8_t dta[Dos::kDtaSize];
+  dos().SetDta(dta);
+  ASSERT_TRUE(dos().FindFirst("KEEP.LBM", 0).ok());
+  EXPECT_EQ(dta[21], attr::kArchive | attr::kReadOnly);
+  auto reading = dos().Open("KEEP.LBM", 0);
+  ASSERT_TRUE(reading.ok());
+  dos().Close(reading.value);
+  EXPECT_EQ(ReadHostFile(cFolder / "KEEP.LBM"), "picture");
+  EXPECT_EQ(fs::status(cFolder / "KEEP.LBM").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
 TEST_F(DosFiles, FullDriveGivesShortWritesWithoutError) {
   WriteHostFile(root / "small" / "OLD.DAT", std::string(600, 'o'));
   DriveMount small = MountOf('C', root / "small");
