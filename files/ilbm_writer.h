@@ -27,11 +27,11 @@ enum class ExistingFile { Replace, Keep };
 
 // Writes the picture to the DOS path `name`, used as given, with no dialog. The bytes
 // go to a new file beside it, under a name DOS makes up, and only when all of them are
-// on the disk does that file take the name: an old file first moves to a backup name,
-// and is deleted once the new one stands in its place (or moved back if that fails), so
-// a failure at any step leaves the old file whole under its own name. With Keep an
-// existing file is left alone (CannotReplace). DOS's critical errors still reach the
-// INT 24h handler.
+// on the disk does that file take the name, in place of an old file in one step, in the
+// folder it was made in (Dos::PutInPlace): the old file is never under another name, and
+// a failure at any step leaves it whole and removes the new one. With Keep an existing
+// file is left alone (CannotReplace). DOS's critical errors still reach the INT 24h
+// handler.
 WriteOutcome WritePictureAs(graphics::Graphics& g, FileState& state, const char* name,
                             ExistingFile existing = ExistingFile::Replace);
 
