@@ -1,5 +1,6 @@
 #include "converter/host_command_line.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -25,6 +26,26 @@ std::string FirstWord(const std::string& text) {
   if (start == std::string::npos) return {};
   size_t end = text.find(' ', start);
   return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// Empty when `name` is a name the assembler takes: letters, digits, _, $, @ and ?, not
+// starting with a digit. Anything else (a tab, a line break, a ';' that starts a
+// comment, a letter outside ASCII) gives a file that does not assemble.
+std::string CheckAssemblerName(const std::string& name) {
+  auto isDigit = [](unsigned char c) { return c >= '0' && c <= '9'; };
+  for (size_t i = 0; i < name.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || isDigit(c) || c == '_' || c == '$' ||
+        c == '@' || c == '?')
+      continue;
+    char shown[16];
+    std::snprintf(shown, sizeof shown, c > 0x20 && c < 0x7F ? "'%c'" : "byte 0x%02X", c);
+    return "the public name holds " + std::string(shown) + " at position " + std::to_string(i + 1) +
+           ": an assembler name has letters, digits, _, $, @ and ? only";
+  }
+  if (isDigit(static_cast<unsigned char>(name[0])))
+    return "the public name '" + name + "' starts with a digit, which an assembler name cannot";
+  return {};
 }
 
 }  // namespace
@@ -75,6 +96,7 @@ std::string CheckProgramWords(const std::vector<std::string>& words) {
   // Either would end the word, or the whole line, in the program's reading.
   if (name.find(' ') != std::string::npos) return "the public name '" + name + "' contains a space";
   if (name.find('\r') != std::string::npos) return "the public name contains a carriage return";
+  if (std::string reason = CheckAssemblerName(name); !reason.empty()) return reason;
   size_t tail = 0;  // the text DOS builds: a space before each word
   for (size_t i = 0; i < 3; ++i) tail += 1 + words[i].size();
   const size_t others = tail - name.size();

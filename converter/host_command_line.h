@@ -3,8 +3,9 @@
 // are host paths, one argument each, spaces and any characters allowed; the program
 // sees them as DOS names (see main.cpp). NAME and the words after it reach the program
 // as they are, so they keep their meaning; a public name the command tail would split or
-// cut is refused instead. `--help` or `--version` as the first argument asks the host;
-// a first `--` is dropped, so an input file may have one of those names.
+// cut, or that no assembler takes as a name, is refused instead. `--help` or `--version` as the
+// first argument asks the host; a first `--` is dropped, so an input file may have one of those
+// names.
 #include <string>
 #include <vector>
 
@@ -36,7 +37,8 @@ std::string HostHelp();
 
 // Empty when the public name reaches the program whole in the command tail that DOS
 // builds from `words` (input and output as DOS names, public name, option), with room
-// for the option's first letter; otherwise the one-line reason it would not.
+// for the option's first letter, and is a name the assembler takes; otherwise the
+// one-line reason it is refused.
 std::string CheckProgramWords(const std::vector<std::string>& words);
 
 // The DOS name under which the program reads the host file `path`: its folder becomes

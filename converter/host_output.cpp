@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
-#include <system_error>
 
 #include "converter/driver_texts.h"
 #include "pc/dos/host_directory.h"
@@ -19,40 +18,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kMaxLinks = 40;  // as many as the kernel follows in one path
 constexpr unsigned kMaxTemporaryTries = 4096;
 
 std::string Upper(std::string text) {
   for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
   return text;
-}
-
-// Where `path` leads: links followed to the path they finally name, which need not
-// exist but must stand in an existing folder; folder parts without links.
-bool ResolveTarget(const std::string& path, fs::path& target) {
-  if (path.empty()) return false;
-  std::error_code error;
-  fs::path current = fs::absolute(path, error);
-  if (error) return false;
-  for (int hops = 0; hops <= kMaxLinks; ++hops) {
-    fs::path name = current.filename();
-    if (name.empty() || name == "." || name == "..") {
-      // "dir/", "." and ".." name a folder, if anything.
-      target = fs::canonical(current, error);
-      return !error;
-    }
-    struct stat info {};
-    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-      fs::path folder = fs::canonical(current.parent_path(), error);
-      if (error || !fs::is_directory(folder, error)) return false;
-      target = folder / name;
-      return true;
-    }
-    fs::path link = fs::read_symlink(current, error);
-    if (error) return false;
-    current = link.is_absolute() ? link : current.parent_path() / link;
-  }
-  return false;
 }
 
 const char* KindOf(mode_t mode) {
@@ -69,16 +39,30 @@ void Report(const std::string& path, const std::string& detail) {
 
 }  // namespace
 
-bool HostOutput::Locate(const std::string& path) {
+bool HostOutput::Locate(const std::string& path, const std::string& input) {
   asked_ = path;
-  if (!ResolveTarget(path, target_)) return false;
-  folder_ = target_.parent_path();
-  return true;
+  struct stat info {};
+  inputKnown_ = !input.empty() && ::stat(input.c_str(), &info) == 0;
+  inputDevice_ = info.st_dev;
+  inputInode_ = info.st_ino;
+  // A link not followed counts as located: Refusal() names it.
+  return WalkPath(path, ::geteuid(), target_, unfollowedLink_) != Walk::NoFolder;
 }
 
 const char* HostOutput::Refusal(std::string& detail) const {
+  if (!unfollowedLink_.empty()) {
+    detail = "leads through " + unfollowedLink_ +
+             ", a link of another user in a shared sticky folder; not followed";
+    return kOutputLinkNotFollowed;
+  }
+  const int folder = target_.folder.get();
+  const char* name = target_.name.c_str();
   struct stat info {};
-  if (::lstat(target_.c_str(), &info) != 0) return nullptr;  // a new file
+  if (::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) != 0) return nullptr;  // a new file
+  if (inputKnown_ && info.st_dev == inputDevice_ && info.st_ino == inputInode_) {
+    detail = "is the input file";
+    return kOutputIsInput;
+  }
   if (S_ISDIR(info.st_mode)) {
     detail = "is a directory";
     return kOutputIsDirectory;
@@ -89,7 +73,7 @@ const char* HostOutput::Refusal(std::string& detail) const {
   }
   // No write bit at all counts even for root, who may write anything: that is how a
   // file is marked read-only here.
-  if (::access(target_.c_str(), W_OK) != 0 || (info.st_mode & 0222) == 0) {
+  if (::faccessat(folder, name, W_OK, 0) != 0 || (info.st_mode & 0222) == 0) {
     detail = "is read-only";
     return kOutputReadOnly;
   }
@@ -99,7 +83,8 @@ const char* HostOutput::Refusal(std::string& detail) const {
 bool HostOutput::ReserveTemporary() {
   // The names DOS shows in the folder, and the host names as DOS would match them.
   std::set<std::string> taken;
-  for (const pc::DirEntry& entry : pc::ListHostDirectory(folder_, folder_, false)) {
+  const fs::path& folder = target_.folderPath;
+  for (const pc::DirEntry& entry : pc::ListHostDirectory(folder, folder, false)) {
     taken.insert(entry.dosName);
     taken.insert(Upper(entry.hostName));
   }
@@ -108,14 +93,14 @@ bool HostOutput::ReserveTemporary() {
     char name[16];
     std::snprintf(name, sizeof name, "MV%06X.TMP", (start + n) & 0xFFFFFF);
     if (taken.count(name) != 0) continue;
-    fs::path path = folder_ / name;
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    int fd = ::openat(target_.folder.get(), name,
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
       if (errno == EEXIST) continue;
       return false;
     }
     ::close(fd);
-    temporary_ = path;
+    temporary_ = folder / name;
     temporaryName_ = name;
     return true;
   }
@@ -125,20 +110,31 @@ bool HostOutput::ReserveTemporary() {
 const char* HostOutput::Place() {
   std::string detail;
   const char* reason = nullptr;
-  // Looked at again now: what stands there at the moment of the rename counts.
-  if (!ResolveTarget(asked_, target_)) {
+  // Looked up again now: the file goes where the path led at the start, and nowhere
+  // else. A link made or changed meanwhile is refused, not followed.
+  WalkedPath now;
+  std::string link;
+  Walk walk = WalkPath(asked_, ::geteuid(), now, link);
+  if (walk == Walk::NoFolder) {
     detail = "its folder is no longer there";
     reason = kWriteFailed;
+  } else if (walk == Walk::LinkNotFollowed || !now.SamePlace(target_)) {
+    detail = "leads elsewhere than at the start (now " +
+             (walk == Walk::Found ? now.Path().string() : link) + "); not replaced";
+    reason = kOutputMoved;
   } else {
     reason = Refusal(detail);
   }
+  const int folder = target_.folder.get();
   struct stat old {};
-  if (!reason && ::lstat(target_.c_str(), &old) == 0 &&
-      ::chmod(temporary_.c_str(), old.st_mode & 0777) != 0) {
+  if (!reason && ::fstatat(folder, target_.name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
+      ::fchmodat(folder, temporaryName_.c_str(), old.st_mode & 0777, 0) != 0) {
     detail = std::string("cannot keep its permissions: ") + std::strerror(errno);
     reason = kWriteFailed;
   }
-  if (!reason && ::rename(temporary_.c_str(), target_.c_str()) != 0) {
+  // In the folder held open: a link put at the name since the look is replaced, not
+  // followed.
+  if (!reason && ::renameat(folder, temporaryName_.c_str(), folder, target_.name.c_str()) != 0) {
     detail = std::string("cannot put the output in place: ") + std::strerror(errno);
     reason = kWriteFailed;
   }
@@ -152,7 +148,7 @@ const char* HostOutput::Place() {
 
 void HostOutput::Discard() {
   if (placed_ || temporary_.empty()) return;
-  ::unlink(temporary_.c_str());
+  ::unlinkat(target_.folder.get(), temporaryName_.c_str(), 0);
   temporary_.clear();
 }
 

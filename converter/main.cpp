@@ -49,7 +49,7 @@ int Convert(const converter::HostCommandLine& line) {
   if (!line.option.empty()) words.push_back(line.option);
 
   converter::HostOutput output;
-  bool located = output.Locate(line.output);
+  bool located = output.Locate(line.output, line.input);
   words[1] = located ? std::string(1, kOutputDrive) + ":\\" + kTemporaryPattern
                      : converter::NowhereName("OUTPUT.ASM");
   if (std::string reason = converter::CheckProgramWords(words); !reason.empty()) {

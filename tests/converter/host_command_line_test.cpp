@@ -131,7 +131,14 @@ INSTANTIATE_TEST_SUITE_P(
             "LongestWithTheOption", std::string(kRoomForName - 2, 'n'), {"kleur"}, 0, "kkaart db "},
         // Words after the public name keep their meaning: the first one counts.
         NameCase{"OptionAfterAnEmptyWord", "Pic", {"", "K"}, 0, "kkaart db "},
-        NameCase{"TabBelongsToTheName", "Pic\tx", {}, 0, "I_seg  segment"}),
+        // What gets through must assemble: only the characters of an assembler's names.
+        NameCase{"AllNameCharacters", "_Pic$@?9", {}, 0, "I_seg  segment"},
+        NameCase{"WithATab", "Pic\tx", {}, 2, "holds byte 0x09 at position 4"},
+        NameCase{"WithANewline", "Pic\nx", {}, 2, "holds byte 0x0A at position 4"},
+        NameCase{"WithASemicolon", "Pic;x", {}, 2, "holds ';' at position 4"},
+        NameCase{"WithALetterOutsideAscii", "café", {}, 2, "holds byte 0xC3 at position 4"},
+        NameCase{"WithAHyphen", "my-pic", {"k"}, 2, "holds '-' at position 3"},
+        NameCase{"StartingWithADigit", "1pic", {}, 2, "'1pic' starts with a digit"}),
     [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
 
 // --- the host's own options ---------------------------------------------------------------

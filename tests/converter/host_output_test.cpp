@@ -269,6 +269,10 @@ TEST_F(OutputPath, AFileOfAnotherUserInAStickyFolderIsNotReplaced) {
   WriteFile(out / "theirs.asm", {'t', 'h', 'e', 'i', 'r', 's'});
   fs::permissions(out / "theirs.asm", fs::perms(0666));
   options.asNobody = true;
+  // The build folder may be out of nobody's reach: nobody runs a copy.
+  fs::create_directory(scratch / "bin");
+  fs::permissions(scratch / "bin", fs::perms(0755));
+  options.binary = convtest::CopyMorvaneInto(scratch / "bin");
 
   Finished run = Convert("theirs.asm");
 
@@ -278,6 +282,227 @@ TEST_F(OutputPath, AFileOfAnotherUserInAStickyFolderIsNotReplaced) {
   EXPECT_EQ(ReadText(out / "theirs.asm"), "theirs");
   EXPECT_EQ(Names(out), std::vector<std::string>{"theirs.asm"});
 }
+
+// --- the input is never the output -------------------------------------------------------
+
+struct SameFileCase {
+  const char* name;
+  std::function<void(const fs::path& scratch)> make;
+  std::string output;  // relative to the scratch folder
+};
+
+void PrintTo(const SameFileCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class OutputIsInput : public OutputPath, public ::testing::WithParamInterface<SameFileCase> {};
+
+TEST_P(OutputIsInput, IsRefusedAndTheInputKept) {
+  const SameFileCase& c = GetParam();
+  c.make(scratch.path());
+  const Bytes before = ReadFile(in / "in.pcx");
+
+  Finished run = Convert((scratch / c.output).string());
+
+  EXPECT_EQ(run.status, 1) << run.out << run.err;
+  EXPECT_NE(run.out.find(kSavingFailed), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Sorry, dit is het te lezen bestand zelf ..."), std::string::npos);
+  EXPECT_NE(run.out.find("Sorry, this is the input file itself ..."), std::string::npos);
+  EXPECT_EQ(run.out.find(kThanks), std::string::npos);
+  EXPECT_NE(run.err.find("is the input file"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadFile(in / "in.pcx"), before);
+  EXPECT_EQ(Names(in), std::vector<std::string>{"in.pcx"});
+  EXPECT_FALSE(HasTemporary(out));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, OutputIsInput,
+    ::testing::Values(SameFileCase{"TheSamePath", [](const fs::path&) {}, "in/in.pcx"},
+                      SameFileCase{"AnotherSpelling", [](const fs::path&) {}, "out/../in/./in.pcx"},
+                      SameFileCase{"ALinkToIt",
+                                   [](const fs::path& s) {
+                                     fs::create_symlink("../in/in.pcx", s / "out/in.asm");
+                                   },
+                                   "out/in.asm"},
+                      SameFileCase{"AHardLink",
+                                   [](const fs::path& s) {
+                                     fs::create_hard_link(s / "in/in.pcx", s / "out/in.asm");
+                                   },
+                                   "out/in.asm"},
+                      SameFileCase{"ThroughALinkedFolder",
+                                   [](const fs::path& s) {
+                                     fs::create_directory_symlink("../in", s / "out/pics");
+                                   },
+                                   "out/pics/in.pcx"}),
+    [](const ::testing::TestParamInfo<SameFileCase>& info) {
+      return std::string(info.param.name);
+    });
+
+// --- links in shared folders --------------------------------------------------------------
+
+constexpr uid_t kRoot = 0, kNobody = 65534;
+const std::string kRootsFile = "root's";
+const std::string kLinkNotFollowedNl = "Sorry, deze koppeling volg ik niet ...";
+const std::string kLinkNotFollowedEn = "Sorry, I do not follow this link ...";
+
+// A file of root's that only root may write, for a link to lead to.
+fs::path MakeRootsFile(const fs::path& scratch) {
+  fs::create_directory(scratch / "root");
+  WriteFile(scratch / "root" / "file.asm", Bytes(kRootsFile.begin(), kRootsFile.end()));
+  fs::permissions(scratch / "root" / "file.asm", fs::perms(0644));
+  return scratch / "root" / "file.asm";
+}
+
+enum class LinkPlace {
+  Name,      // shared/out.asm leads to root's file
+  Folder,    // shared/dir leads to root's folder; the output is shared/dir/file.asm
+  ChainEnd,  // out/a.asm (root's own link) leads to shared/out.asm, which leads on
+};
+
+struct SharedLinkCase {
+  const char* name;
+  unsigned folderMode;
+  uid_t folderOwner, linkOwner;
+  LinkPlace place;
+  bool followed;
+};
+
+void PrintTo(const SharedLinkCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SharedFolderLink : public OutputPath, public ::testing::WithParamInterface<SharedLinkCase> {};
+
+TEST_P(SharedFolderLink, IsFollowedOnlyAsTheProtectedLinksRuleAllows) {
+  const SharedLinkCase& c = GetParam();
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give links to another user";
+  const fs::path file = MakeRootsFile(scratch.path());
+  const fs::path shared = scratch / "shared";
+  fs::create_directory(shared);
+  ASSERT_EQ(::chown(shared.c_str(), c.folderOwner, c.folderOwner), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
+  fs::path link = shared / (c.place == LinkPlace::Folder ? "dir" : "out.asm");
+  fs::create_symlink(c.place == LinkPlace::Folder ? file.parent_path() : file, link);
+  ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+  fs::path output = c.place == LinkPlace::Folder ? link / "file.asm" : link;
+  if (c.place == LinkPlace::ChainEnd) {
+    fs::create_symlink(link, out / "a.asm");
+    output = out / "a.asm";
+  }
+
+  Finished run = Convert(output.string());  // as root
+
+  ASSERT_TRUE(fs::is_symlink(link));
+  for (const fs::path& folder : {out, shared, file.parent_path()})
+    EXPECT_FALSE(HasTemporary(folder)) << folder;
+  if (c.followed) {
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_TRUE(IsWholeSource(ReadText(file)));
+    return;
+  }
+  EXPECT_EQ(run.status, 1) << run.out << run.err;
+  EXPECT_EQ(ReadText(file), kRootsFile);
+  EXPECT_NE(run.out.find(kSavingFailed), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(kLinkNotFollowedNl), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(kLinkNotFollowedEn), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find(link.string()), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Owners, SharedFolderLink,
+    ::testing::Values(
+        SharedLinkCase{"AnotherUsersLink", 01777, kRoot, kNobody, LinkPlace::Name, false},
+        SharedLinkCase{"AnotherUsersFolderLink", 01777, kRoot, kNobody, LinkPlace::Folder, false},
+        SharedLinkCase{"AnotherUsersLinkAtTheEndOfAChain", 01777, kRoot, kNobody,
+                       LinkPlace::ChainEnd, false},
+        SharedLinkCase{"TheUsersOwnLink", 01777, kRoot, kRoot, LinkPlace::Name, true},
+        SharedLinkCase{"TheFolderOwnersLink", 01777, kNobody, kNobody, LinkPlace::Name, true},
+        SharedLinkCase{"NotSticky", 0777, kRoot, kNobody, LinkPlace::Name, true},
+        SharedLinkCase{"NotWritableByAll", 01775, kRoot, kNobody, LinkPlace::Name, true}),
+    [](const ::testing::TestParamInfo<SharedLinkCase>& info) {
+      return std::string(info.param.name);
+    });
+
+// --- the path changes while the program writes ----------------------------------------------
+
+struct SwapCase {
+  const char* name;
+  std::string output;   // relative to the scratch folder
+  std::string written;  // the folder the temporary file is written in
+  std::function<void(const fs::path&scratch)> before, during;
+  std::vector<std::pair<std::string, std::string>> kept;  // file, its content after
+};
+
+void PrintTo(const SwapCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PathChanged : public OutputPath, public ::testing::WithParamInterface<SwapCase> {};
+
+// The change is made while the program stands at its first write into its temporary
+// file, stopped under ptrace: exact, not a race that a timed run wins now and then.
+TEST_P(PathChanged, WhileWritingIsRefusedAtThePlacing) {
+  const SwapCase& c = GetParam();
+  MakeRootsFile(scratch.path());
+  c.before(scratch.path());
+  options.traced = true;
+
+  pid_t child = convtest::StartMorvane(
+      {(in / "in.pcx").string(), (scratch / c.output).string(), "Pic"}, options);
+  Stop stop = RunToTheFirstWrite(child, scratch / c.written, [&] { c.during(scratch.path()); });
+  Finished run = convtest::WaitForMorvane(child, options);
+  if (stop == Stop::NoTracing || run.status == 125) GTEST_SKIP() << "ptrace is not allowed here";
+  ASSERT_EQ(stop, Stop::AtTheWrite) << "never wrote its temporary file";
+
+  EXPECT_EQ(run.status, 1) << run.out << run.err;
+  EXPECT_EQ(run.out.find(kThanks), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(kSavingFailed), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Sorry, het pad leidt intussen elders heen ..."), std::string::npos);
+  EXPECT_NE(run.out.find("Sorry, the path leads elsewhere now ..."), std::string::npos);
+  EXPECT_NE(run.err.find("leads elsewhere"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadText(scratch / "root/file.asm"), kRootsFile);
+  for (const auto& [file, content] : c.kept) EXPECT_EQ(ReadText(scratch / file), content) << file;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(scratch.path()))
+    if (e.is_directory() && !e.is_symlink()) {
+      EXPECT_FALSE(HasTemporary(e.path())) << e.path();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Swaps, PathChanged,
+    ::testing::Values(SwapCase{"ALinkAppearsAtTheName",
+                               "out/new.asm",
+                               "out",
+                               [](const fs::path&) {},
+                               [](const fs::path& s) {
+                                 fs::create_symlink(s / "root/file.asm", s / "out/new.asm");
+                               },
+                               {}},
+                      SwapCase{"TheLinkIsTurned",
+                               "out/link.asm",
+                               "out",
+                               [](const fs::path& s) {
+                                 WriteFile(s / "out/real.asm", {'o', 'l', 'd'});
+                                 fs::create_symlink("real.asm", s / "out/link.asm");
+                               },
+                               [](const fs::path& s) {
+                                 fs::remove(s / "out/link.asm");
+                                 fs::create_symlink(s / "root/file.asm", s / "out/link.asm");
+                               },
+                               {{"out/real.asm", "old"}}},
+                      SwapCase{"TheFolderBecomesALink",
+                               "out/sub/file.asm",
+                               "out/sub",
+                               [](const fs::path& s) {
+                                 fs::create_directory(s / "out/sub");
+                                 WriteFile(s / "out/sub/file.asm", {'o', 'l', 'd'});
+                               },
+                               [](const fs::path& s) {
+                                 fs::rename(s / "out/sub", s / "out/sub.old");
+                                 fs::create_directory_symlink(s / "root", s / "out/sub");
+                               },
+                               {{"out/sub.old/file.asm", "old"}}}),
+    [](const ::testing::TestParamInfo<SwapCase>& info) { return std::string(info.param.name); });
 
 // The program's side: the host is asked once the file is whole, and its answer decides
 // between the closing window and the failure window.
