@@ -156,4 +156,18 @@ bool WritePictureFile(graphics::Graphics& g, FileState& state, uint16_t handle) 
   return WriteRows(g.machine, state, handle);
 }
 
+std::vector<uint8_t> PictureFileBytes(graphics::Graphics& g, FileState& state) {
+  graphics::ReadPalette(g, state.headerTemplate.data() + kColorMapOffset);
+  std::vector<uint8_t> bytes(state.headerTemplate.begin(),
+                             state.headerTemplate.begin() + kIlbmHeaderBytes);
+  bytes.reserve(kSavedFileBytes);
+  for (int row = 0; row < kRows; ++row) {
+    for (int plane = 0; plane < 4; ++plane) {
+      const uint8_t* bytesOfRow = PlaneRow(g.machine, state.loadTarget, plane, row);
+      bytes.insert(bytes.end(), bytesOfRow, bytesOfRow + kPlaneRowBytes);
+    }
+  }
+  return bytes;
+}
+
 }  // namespace files

@@ -2,7 +2,9 @@
 // The ILBM writer: the paint program's picture (the plane buffers that the reader's
 // target locates) as a 640 x 480, four-plane, uncompressed file of 153738 bytes with the
 // colours that are set at the moment of saving.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "files/file_state.h"
 #include "graphics/context.h"
@@ -39,6 +41,9 @@ WriteOutcome WritePictureAs(graphics::Graphics& g, FileState& state, const char*
 // open for writing; false at the first write that falls short (the last bytes reach the
 // disk at the close, which can fail too). Reports nothing to the user.
 bool WritePictureFile(graphics::Graphics& g, FileState& state, uint16_t handle);
+
+// The same file's bytes, in memory: a copy of the picture kept outside the drives.
+std::vector<uint8_t> PictureFileBytes(graphics::Graphics& g, FileState& state);
 
 // The name as typed, with ".LBM" when its last component has no extension.
 std::string WithPictureExtension(const char* typed);
