@@ -2,9 +2,11 @@
 // the job needs on the host. It reads a four-plane ILBM (uncompressed) or PCX picture of
 // up to 640 x 480, formats the same assembler text as morvane and writes it as morvane's
 // host does: into a fresh file in the output's folder, the old file's permissions kept,
-// renamed into place. No stand-in PC, no screen, no DOS.
+// renamed into place. No stand-in PC, no screen, no DOS. With --syntax nasm, gas or c it
+// writes the text of that dialect instead, formatted here on its own.
 //
-// Usage: asm_floor INPUT OUTPUT NAME. Exit code 0 when written, 1 otherwise.
+// Usage: asm_floor [--syntax masm|nasm|gas|c] INPUT OUTPUT NAME. Exit code 0 when
+// written, 1 otherwise.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,7 +27,7 @@ constexpr int kRowBytes = 80, kRows = 480;
 
 struct Picture {
   std::array<std::vector<uint8_t>, 4> planes;  // bit plane p, rows of 80 bytes
-  int bytesPerRow = 0, height = 0;
+  int width = 0, bytesPerRow = 0, height = 0;
 };
 
 bool ReadAll(const char* path, std::vector<uint8_t>& bytes) {
@@ -68,6 +70,7 @@ bool DecodeIlbm(const std::vector<uint8_t>& f, Picture& pic) {
     for (int p = 0; p < 4; ++p)
       std::memcpy(&pic.planes[p][y * kRowBytes], body + (y * planes + p) * fileRowBytes,
                   size_t(rowBytes));
+  pic.width = width;
   pic.bytesPerRow = rowBytes;
   pic.height = height;
   return true;
@@ -100,6 +103,7 @@ bool DecodePcx(const std::vector<uint8_t>& f, Picture& pic) {
       }
     }
   }
+  pic.width = width;
   pic.bytesPerRow = bytesPerLine;
   pic.height = height;
   return true;
@@ -137,6 +141,75 @@ std::string Format(const Picture& pic, const std::string& name) {
   return out;
 }
 
+// The other dialects: symbols after the name, hexadecimal bytes, a comment on top.
+std::string FormatDialect(const Picture& pic, const std::string& name, const std::string& syntax) {
+  const bool nasm = syntax == "nasm", gas = syntax == "gas";
+  const std::string comment = nasm ? "; " : gas ? "# " : " * ";
+  const std::string row = nasm ? "        db " : gas ? "        .byte " : "    ";
+  const char* digits = "0123456789ABCDEF";
+  std::array<std::array<char, 5>, 256> texts;
+  for (int v = 0; v < 256; ++v) texts[v] = {'0', 'x', digits[v >> 4], digits[v & 15], ','};
+  std::string out;
+  out.reserve(size_t(pic.height) * 4 * (pic.bytesPerRow * 5 + 16) + 2048);
+  const std::string n = name, rn = "\r\n";
+  if (!nasm && !gas) out += "/*" + rn;
+  out += comment + n + ": a " + std::to_string(pic.width) + " x " + std::to_string(pic.height) +
+         " picture in 16 colours, written by morvane (" +
+         (nasm  ? "nasm"
+          : gas ? "GNU as"
+                : "C") +
+         ")." + rn;
+  out += comment + n + "_width, " + n + "_height: its size in pixels and rows (16-bit words)" + rn;
+  out += comment + n + "_bytes_per_row: bytes in one row of a plane (16-bit word)" + rn;
+  out += comment + n + "_plane0 .. " + n + "_plane3: the bit planes, each its rows one after" + rn;
+  out += comment + "  another, leftmost pixel in bit 7. Plane 0 holds bit 0 of each pixel's" + rn;
+  out += comment + "  colour (blue), plane 1 green, plane 2 red, plane 3 intensity." + rn;
+  const std::string words[3] = {"_width", "_height", "_bytes_per_row"};
+  const int values[3] = {pic.width, pic.height, pic.bytesPerRow};
+  if (nasm) {
+    out += "%ifidn __OUTPUT_FORMAT__, obj" + rn + "segment _DATA public class=DATA align=2 use16" +
+           rn + "group DGROUP _DATA" + rn + "%else" + rn + "section .data" + rn + "%endif" + rn;
+    for (const std::string& w : words) out += "global " + n + w + rn;
+    for (int p = 0; p < 4; ++p) out += "global " + n + "_plane" + char('0' + p) + rn;
+    for (int i = 0; i < 3; ++i) out += n + words[i] + ": dw " + std::to_string(values[i]) + rn;
+  } else if (gas) {
+    out += "        .data" + rn;
+    for (const std::string& w : words) out += "        .globl " + n + w + rn;
+    for (int p = 0; p < 4; ++p) out += "        .globl " + n + "_plane" + char('0' + p) + rn;
+    for (int i = 0; i < 3; ++i) out += n + words[i] + ": .word " + std::to_string(values[i]) + rn;
+  } else {
+    out +=
+        " */" + rn + "#ifndef MORVANE_" + n + "_H" + rn + "#define MORVANE_" + n + "_H" + rn + rn;
+    for (int i = 0; i < 3; ++i)
+      out += "static const unsigned short " + n + words[i] + " = " + std::to_string(values[i]) +
+             ";" + rn;
+  }
+  for (int p = 0; p < 4; ++p) {
+    const std::string label = n + "_plane" + char('0' + p);
+    if (nasm)
+      out += "%ifidn __OUTPUT_FORMAT__, obj" + rn + "segment " + label +
+             "_seg private class=FAR_DATA align=16 use16" + rn + "%endif" + rn + label + ":" + rn;
+    else if (gas)
+      out += label + ":" + rn;
+    else
+      out += rn + "static const unsigned char " + label + "[" +
+             std::to_string(pic.height * pic.bytesPerRow) + "] = {" + rn;
+    const std::vector<uint8_t>& plane = pic.planes[p];
+    for (int y = 0; y < pic.height; ++y) {
+      out += row;
+      size_t at = out.size();
+      out.resize(at + size_t(pic.bytesPerRow) * 5);
+      for (int c = 0; c < pic.bytesPerRow; ++c)
+        std::memcpy(&out[at + size_t(c) * 5], texts[plane[y * kRowBytes + c]].data(), 5);
+      if (nasm || gas) out.pop_back();
+      out += rn;
+    }
+    if (!nasm && !gas) out += "};" + rn;
+  }
+  if (!nasm && !gas) out += rn + "#endif" + rn;
+  return out;
+}
+
 // A fresh file beside the output, the old file's permissions kept, then the rename.
 bool WriteInPlace(const std::string& output, const std::string& text) {
   std::string folder = ".";
@@ -169,8 +242,14 @@ bool WriteInPlace(const std::string& output, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fputs("usage: asm_floor INPUT OUTPUT NAME\n", stderr);
+  std::string syntax = "masm";
+  if (argc == 6 && std::string(argv[1]) == "--syntax") {
+    syntax = argv[2];
+    argv += 2;
+    argc -= 2;
+  }
+  if (argc != 4 || (syntax != "masm" && syntax != "nasm" && syntax != "gas" && syntax != "c")) {
+    std::fputs("usage: asm_floor [--syntax masm|nasm|gas|c] INPUT OUTPUT NAME\n", stderr);
     return 1;
   }
   std::vector<uint8_t> file;
@@ -180,7 +259,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "asm_floor: %s: not a picture it takes\n", argv[1]);
     return 1;
   }
-  if (!WriteInPlace(argv[2], Format(pic, argv[3]))) {
+  const std::string text =
+      syntax == "masm" ? Format(pic, argv[3]) : FormatDialect(pic, argv[3], syntax);
+  if (!WriteInPlace(argv[2], text)) {
     std::fprintf(stderr, "asm_floor: %s: cannot write\n", argv[2]);
     return 1;
   }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "converter/asm_dialects.h"
+
 namespace converter {
 namespace {
 
@@ -142,6 +144,7 @@ bool FlushLine(pc::Machine& machine, OutputBuffer& buffer, uint16_t handle) {
 
 bool WriteAssembler(pc::Machine& machine, OutputBuffer& buffer, const WriterInput& input) {
   buffer.fill = 0;
+  if (input.syntax != AsmSyntax::Masm) return WriteDialect(machine, buffer, input);
   return input.colorMapFlag ? WriteColorMap(machine, buffer, input)
                             : WritePicture(machine, buffer, input);
 }

@@ -3,9 +3,11 @@
 // locates four segments of byte rows (I, R, G, B), or, with the colour-map option, only
 // the picture's colours under "kkaart". The text is built in the OutputBuffer and written
 // with one DOS write per line; every line ends in CR LF except the final "end".
+// The other dialects (asm_dialects.h) are written through the same buffer.
 #include <array>
 #include <cstdint>
 
+#include "converter/asm_syntax.h"
 #include "graphics/context.h"
 #include "pc/machine.h"
 
@@ -22,7 +24,9 @@ struct OutputBuffer {
 // What the writer takes from the driver.
 struct WriterInput {
   uint8_t colorMapFlag = 0;
+  AsmSyntax syntax = AsmSyntax::Masm;
   const char* publicName = "";
+  uint16_t width = 0;                  // pixels; only the other dialects write it
   uint16_t height = 0;                 // rows, 1..500
   uint16_t bytesPerRow = 0;            // 1..80
   graphics::PlaneTable planes{};       // I, R, G, B; rows 80 bytes apart

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "converter/asm_syntax.h"
 #include "converter/asm_writer.h"
 #include "converter/command_line.h"
 #include "converter/console_windows.h"
@@ -31,6 +32,7 @@ struct ConverterState {
   TailScanner scanner{};
   CommandWords words{};
   uint8_t colorMapFlag = 0;
+  AsmSyntax syntax = AsmSyntax::Masm;  // chosen by the host's --syntax
   std::array<uint8_t, 48> colorMap{};  // blue, green, red of colours 0..15, 0..63
 
   graphics::PlaneTable planeTable{};  // I, R, G, B

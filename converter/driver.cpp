@@ -181,7 +181,9 @@ void WriteOutput(ConverterState& state) {
 
   WriterInput input;
   input.colorMapFlag = state.colorMapFlag;
+  input.syntax = state.syntax;
   input.publicName = state.words.publicName.data();
+  input.width = state.pictureSize.width;
   input.height = state.pictureSize.height;
   input.bytesPerRow = state.pictureSize.bytesPerRow;
   input.planes = state.planeTable;

@@ -79,15 +79,24 @@ HostCommandLine ReadHostCommandLine(const std::vector<std::string>& args) {
 
 std::string HostHelp() {
   return std::string("Usage: ") + kProgramName +
-         " INPUT OUTPUT NAME [k]\n"
+         " [--syntax masm|nasm|gas|c] [--quiet] INPUT OUTPUT NAME [k]\n"
          "       " +
          kProgramName +
          " --help | --version\n"
-         "Converts the 16-colour ILBM or PCX picture INPUT into the assembler source OUTPUT:\n"
-         "its four bit planes under the public name NAME or, with k (any word that starts\n"
-         "with k or K), its 16 colours. OUTPUT is written whole or not at all; a link is\n"
-         "written through. Put -- first for an INPUT named --help or --version.\n"
-         "Exit status: 0 converted, 1 refused or not written, 2 usage.\n";
+         "Converts the 16-colour ILBM or PCX picture INPUT into the source\n"
+         "OUTPUT: its four bit planes under the public name NAME or, with k (any word that\n"
+         "starts with k or K), its 16 colours. OUTPUT is written whole or not at all; a\n"
+         "link is written through. Put -- first for an INPUT named --help or --version.\n"
+         "  --syntax masm  the record and segments I_seg..B_seg, or kkaart (the default)\n"
+         "  --syntax nasm  NASM source for -f obj (16-bit DOS), -f elf32 and -f coff\n"
+         "  --syntax gas   GNU as source for as --32\n"
+         "  --syntax c     a C89 header of static const arrays\n"
+         "    nasm, gas and c name everything after NAME: NAME_width, NAME_height,\n"
+         "    NAME_bytes_per_row, NAME_plane0..NAME_plane3 (plane 0 blue, 3 intensity),\n"
+         "    or with k NAME_palette (16 x red, green, blue, 0-63, in DAC order).\n"
+         "  --quiet        print nothing when the conversion succeeds\n"
+         "Switches may stand anywhere before a --. Exit status: 0 converted, 1 refused or\n"
+         "not written, 2 usage or a switch or NAME that cannot be used.\n";
 }
 
 std::string CheckProgramWords(const std::vector<std::string>& words) {

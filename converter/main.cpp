@@ -1,4 +1,4 @@
-// morvane on Linux: `morvane INPUT OUTPUT NAME [k]` with host paths.
+// morvane on Linux: `morvane [--syntax S] [--quiet] INPUT OUTPUT NAME [k]` with host paths.
 //
 // The converter is a DOS program: it sees only drives and 8.3 names. This entry point
 // maps the two host paths onto drives of the stand-in PC and passes DOS names in the
@@ -18,10 +18,13 @@
 //   in the program's failure window, before the run and again at the rename. An output
 //   folder that does not exist becomes a name on drive Z:, so creating the file fails as
 //   it would on DOS. SIGINT, SIGTERM and SIGHUP remove the temporary file (host_signals.h).
-// - The public name and the option word pass unchanged.
+// - The public name and the option word pass unchanged. The host's switches
+//   (host_switches.h) are not words of the program: the dialect goes into its state,
+//   and --quiet only keeps the closing screen off standard output.
 //
 // The exit code is the program's: 0 converted, 1 failed, 2 usage; 0 for --help and
-// --version; 2 for a public name the command tail cannot carry whole.
+// --version; 2 for a public name the command tail cannot carry whole, one the dialect
+// cannot use, or a switch it does not know.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -30,6 +33,7 @@
 #include "converter/host_command_line.h"
 #include "converter/host_output.h"
 #include "converter/host_signals.h"
+#include "converter/host_switches.h"
 #include "pc/hosts/console_host.h"
 
 namespace {
@@ -42,7 +46,10 @@ int ShowUsage() {
   return pc::RunOnConsole({}, [](pc::Machine& machine) { converter::RunConverter(machine); });
 }
 
-int Convert(const converter::HostCommandLine& line) {
+int Convert(const converter::HostCommandLine& line, const converter::HostSwitches& switches) {
+  // A quiet run prints the program's screen only when it fails.
+  const pc::ScreenShown shown =
+      switches.quiet ? pc::ScreenShown::OnFailure : pc::ScreenShown::Always;
   std::vector<pc::DriveMount> mounts;
   std::vector<std::string> words{converter::MapInput(line.input, kInputDrive, mounts), "",
                                  line.publicName};
@@ -52,7 +59,9 @@ int Convert(const converter::HostCommandLine& line) {
   bool located = output.Locate(line.output, line.input);
   words[1] = located ? std::string(1, kOutputDrive) + ":\\" + kTemporaryPattern
                      : converter::NowhereName("OUTPUT.ASM");
-  if (std::string reason = converter::CheckProgramWords(words); !reason.empty()) {
+  std::string reason = converter::CheckProgramWords(words);
+  if (reason.empty()) reason = converter::CheckNameForSyntax(switches.syntax, line.publicName);
+  if (!reason.empty()) {
     std::fprintf(stderr, "%s: %s\n", converter::kProgramName, reason.c_str());
     return 2;
   }
@@ -61,10 +70,13 @@ int Convert(const converter::HostCommandLine& line) {
   if (const char* refusal = located ? output.Refusal(detail) : nullptr) {
     std::fprintf(stderr, "%s: %s: %s\n", converter::kProgramName, line.output.c_str(),
                  detail.c_str());
-    return pc::RunOnConsole({}, [refusal](pc::Machine& machine) {
-      converter::ConverterState state(machine);
-      converter::ShowOutputFailure(state, refusal);
-    });
+    return pc::RunOnConsole(
+        {},
+        [refusal](pc::Machine& machine) {
+          converter::ConverterState state(machine);
+          converter::ShowOutputFailure(state, refusal);
+        },
+        stdout, shown);
   }
 
   bool reserved = false;
@@ -83,12 +95,16 @@ int Convert(const converter::HostCommandLine& line) {
     words[1] = converter::NowhereName("OUTPUT.ASM");
   }
 
-  int code = pc::RunOnConsole(words, [&](pc::Machine& machine) {
-    for (const pc::DriveMount& mount : mounts) machine.dos.Mount(mount);
-    converter::ConverterState state(machine);
-    if (reserved) state.placeOutput = [&output] { return output.Place(); };
-    converter::RunConverter(state);
-  });
+  int code = pc::RunOnConsole(
+      words,
+      [&](pc::Machine& machine) {
+        for (const pc::DriveMount& mount : mounts) machine.dos.Mount(mount);
+        converter::ConverterState state(machine);
+        state.syntax = switches.syntax;
+        if (reserved) state.placeOutput = [&output] { return output.Place(); };
+        converter::RunConverter(state);
+      },
+      stdout, shown);
   output.Discard();
   converter::StopRemovingOnSignals();
   return code;
@@ -97,7 +113,12 @@ int Convert(const converter::HostCommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  converter::HostCommandLine line = converter::ReadHostCommandLine({argv + 1, argv + argc});
+  converter::HostSwitches switches = converter::TakeHostSwitches({argv + 1, argv + argc});
+  if (!switches.error.empty()) {
+    std::fprintf(stderr, "%s: %s\n", converter::kProgramName, switches.error.c_str());
+    return 2;
+  }
+  converter::HostCommandLine line = converter::ReadHostCommandLine(switches.rest);
   switch (line.request) {
     case converter::HostRequest::Help:
       std::fputs(converter::HostHelp().c_str(), stdout);
@@ -112,5 +133,5 @@ int main(int argc, char** argv) {
     case converter::HostRequest::Convert:
       break;
   }
-  return Convert(line);
+  return Convert(line, switches);
 }

@@ -76,7 +76,7 @@ std::string TextScreenText(const Machine& machine, bool ansiColors) {
 }
 
 int RunOnConsole(const std::vector<std::string>& args, const std::function<void(Machine&)>& program,
-                 std::FILE* out) {
+                 std::FILE* out, ScreenShown shown) {
   MachineSettings settings;
   settings.arguments = args;
   ConsoleHost host;
@@ -87,6 +87,7 @@ int RunOnConsole(const std::vector<std::string>& args, const std::function<void(
   } catch (const ProgramTerminated& end) {
     code = end.returnCode;
   }
+  if (shown == ScreenShown::OnFailure && code == 0) return code;
   std::string text = TextScreenText(machine, isatty(fileno(out)) != 0);
   std::fwrite(text.data(), 1, text.size(), out);
   std::fflush(out);

@@ -27,11 +27,15 @@ class ConsoleHost final : public Host {
 // in text mode.
 std::string TextScreenText(const Machine& machine, bool ansiColors);
 
+// When the text screen goes out at the end: always, or only when the program ended with
+// a return code other than 0 (a quiet run, as in a makefile).
+enum class ScreenShown { Always, OnFailure };
+
 // Runs `program` on a fresh machine under the console host and returns its DOS return
 // code (0 when it simply returns). `args` are the words after the program's name; DOS
 // builds the command tail from them. C: is the working directory. At the end the used
 // rows of the text screen go to `out`, with colours when `out` is a terminal.
 int RunOnConsole(const std::vector<std::string>& args, const std::function<void(Machine&)>& program,
-                 std::FILE* out = stdout);
+                 std::FILE* out = stdout, ScreenShown shown = ScreenShown::Always);
 
 }  // namespace pc

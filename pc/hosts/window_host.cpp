@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +22,7 @@
 #include "pc/hosts/window_bell.h"
 #include "pc/hosts/window_display.h"
 #include "pc/hosts/window_keys.h"
+#include "pc/hosts/window_signals.h"
 #include "pc/hosts/window_x11.h"
 
 namespace pc {
@@ -41,25 +41,6 @@ constexpr const char* kCloseQuestion = "Tekening niet bewaard. Toch afsluiten?";
 constexpr const char* kQuitButton = "Afsluiten";
 constexpr const char* kBackButton = "Terug";
 enum CloseChoice { kQuit = 1, kBack = 2 };
-
-// The signals that end a run from outside. The handler can only leave the number where
-// the next poll finds it: a signal handler has no other way to reach the host.
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
-volatile std::sig_atomic_t pendingSignal = 0;
-
-extern "C" void NoteEndingSignal(int signal) {
-  pendingSignal = signal;
-}
-
-// One-shot handlers: a second signal while the rescue copy is written ends the process
-// the usual way.
-void CatchEndingSignals() {
-  struct sigaction action {};
-  action.sa_handler = NoteEndingSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESETHAND;
-  for (int signal : kEndingSignals) sigaction(signal, &action, nullptr);
-}
 
 int64_t WallNow() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(SteadyClock::now().time_since_epoch())
@@ -248,9 +229,16 @@ struct WindowHost::Impl {
     box.numbuttons = int(std::size(choices));
     box.buttons = choices;
     int choice = -1;
-    const int failed = SDL_ShowMessageBox(&box, &choice);
+    int failed = 0;
+    {
+      // SDL waits for the box deaf to signals: a signal ends the box instead.
+      const ChildrenEndOnSignal signalsEndTheBox;
+      failed = SDL_ShowMessageBox(&box, &choice);
+    }
     // The time spent in the box is not the program's: pacing starts afresh.
     pace.Restart();
+    // A signal while the box was up, or with the answer, ends the run as anywhere else.
+    CheckSignals();
     if (failed != 0) {
       std::fprintf(stderr, "%s: cannot ask before closing: %s\n", programName.c_str(),
                    SDL_GetError());
@@ -261,7 +249,7 @@ struct WindowHost::Impl {
   }
 
   void CheckSignals() {
-    if (const int signal = pendingSignal) End(HostClosed{128 + signal, true});
+    if (const int signal = PendingSignal()) End(HostClosed{128 + signal, true});
   }
 
   [[noreturn]] void End(const HostClosed& closed) {

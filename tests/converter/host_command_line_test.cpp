@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"Help",
                    {"--help"},
                    0,
-                   {"Usage: morvane INPUT OUTPUT NAME [k]\n",
+                   {"Usage: morvane [--syntax masm|nasm|gas|c] [--quiet] INPUT OUTPUT NAME [k]\n",
                     "voorbeeld/example: kostrel test.lbm test.asm tek"}},
         OptionCase{
             "DashesBeforeAFileNamedLikeAnOption", {"--", "--help", "out.asm", "Pic"}, 0, {kThanks}},

@@ -9,16 +9,24 @@
 #include <vector>
 
 #include "tests/converter/converter_fixture.h"
+#include "tests/converter/peer_pictures.h"
 
 namespace converter {
 namespace {
 
 using convtest::AsmPicture;
 using convtest::Bytes;
+using convtest::FilePalette;
+using convtest::Maker;
 using convtest::ParseAsm;
+using convtest::ParsePpm;
+using convtest::Ppm;
 using convtest::ReadFile;
 using convtest::ReadText;
+using convtest::Rgb;
 using convtest::RunMorvane;
+using convtest::Source;
+using convtest::SourceCommand;
 using pvtest::ScratchDrive;
 
 bool ToolsPresent() {
@@ -26,9 +34,6 @@ bool ToolsPresent() {
              "command -v ppmtoilbm ilbmtoppm ppmtopcx pcxtoppm pgmnoise pgmtoppm convert"
              " >/dev/null 2>&1") == 0;
 }
-
-enum class Source { Noise16, Plasma16, Noise2 };
-enum class Maker { Ilbm, Pcx4, Pcx8, Magick, Pcx1 };
 
 struct PeerCase {
   const char* name;
@@ -39,77 +44,6 @@ struct PeerCase {
 
 void PrintTo(const PeerCase& c, std::ostream* os) {
   *os << c.name;
-}
-
-struct Rgb {
-  uint8_t r, g, b;
-  bool operator==(const Rgb&) const = default;
-};
-
-struct Ppm {
-  int width = 0, height = 0;
-  std::vector<Rgb> pixels;
-};
-
-Ppm ParsePpm(const Bytes& b) {
-  Ppm ppm;
-  size_t at = 0;
-  auto number = [&]() {
-    while (at < b.size() && std::isspace(b[at])) ++at;
-    int n = 0;
-    while (at < b.size() && std::isdigit(b[at])) n = n * 10 + (b[at++] - '0');
-    return n;
-  };
-  if (b.size() < 2 || b[0] != 'P' || b[1] != '6') return ppm;
-  at = 2;
-  ppm.width = number();
-  ppm.height = number();
-  if (number() != 255) return {};
-  ++at;
-  for (size_t i = 0; i < size_t(ppm.width * ppm.height) && at + 2 < b.size() + 0; ++i, at += 3)
-    ppm.pixels.push_back({b[at], b[at + 1], b[at + 2]});
-  return ppm;
-}
-
-uint32_t BigEndian32(const Bytes& b, size_t at) {
-  return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
-}
-
-// The colours a file stores, in index order.
-std::vector<Rgb> FilePalette(const Bytes& file, Maker maker) {
-  std::vector<Rgb> palette;
-  auto take = [&](size_t at, size_t count) {
-    for (size_t i = 0; i < count; ++i)
-      palette.push_back({file[at + 3 * i], file[at + 3 * i + 1], file[at + 3 * i + 2]});
-  };
-  if (maker == Maker::Ilbm) {
-    for (size_t at = 12; at + 8 <= file.size();) {
-      uint32_t length = BigEndian32(file, at + 4);
-      if (std::string(file.begin() + long(at), file.begin() + long(at) + 4) == "CMAP")
-        take(at + 8, length / 3);
-      at += 8 + length + (length & 1);
-    }
-  } else if (file[3] == 8) {
-    EXPECT_EQ(file[file.size() - 769], 0x0C);
-    take(file.size() - 768, 256);
-  } else {
-    take(16, 16);
-  }
-  return palette;
-}
-
-std::string SourceCommand(Source source, int width, int height) {
-  std::string size = std::to_string(width) + " " + std::to_string(height);
-  switch (source) {
-    case Source::Noise16:
-      return "pgmnoise -maxval 15 -randomseed 7 " + size + " 2>/dev/null | pgmtoppm white";
-    case Source::Noise2:
-      return "pgmnoise -maxval 1 -randomseed 3 " + size + " 2>/dev/null | pgmtoppm white";
-    case Source::Plasma16:
-      return "convert -size " + std::to_string(width) + "x" + std::to_string(height) +
-             " -seed 3 plasma:fractal +dither -colors 16 ppm:-";
-  }
-  return "";
 }
 
 class PeerFiles : public ::testing::TestWithParam<PeerCase> {
@@ -127,8 +61,8 @@ class PeerFiles : public ::testing::TestWithParam<PeerCase> {
 TEST_P(PeerFiles, ConvertToThePlanesNetpbmDecodes) {
   const PeerCase& c = GetParam();
   Shell(SourceCommand(c.source, c.width, c.height) + " > SRC.PPM");
-  const bool ilbm = c.maker == Maker::Ilbm;
-  const std::string input = ilbm ? "PIC.LBM" : "PIC.PCX";
+  const bool ilbm = c.maker == Maker::Ilbm, png = convtest::IsPng(c.maker);
+  const std::string input = ilbm ? "PIC.LBM" : png ? "PIC.PNG" : "PIC.PCX";
   switch (c.maker) {
     case Maker::Ilbm:
       Shell("ppmtoilbm -fixplanes 4 -nocompress SRC.PPM > PIC.LBM 2>/dev/null");
@@ -145,11 +79,20 @@ TEST_P(PeerFiles, ConvertToThePlanesNetpbmDecodes) {
     case Maker::Magick:
       Shell("convert SRC.PPM +dither -colors 16 PIC.PCX");
       break;
+    case Maker::Png:
+      Shell("pnmtopng SRC.PPM > PIC.PNG 2>/dev/null");
+      break;
+    case Maker::MagickPng:
+      Shell("convert SRC.PPM png8:PIC.PNG");
+      break;
   }
-  Shell(std::string(ilbm ? "ilbmtoppm" : "pcxtoppm") + " " + input + " > DEC.PPM 2>/dev/null");
+  Shell(std::string(ilbm  ? "ilbmtoppm"
+                    : png ? "pngtopam"
+                          : "pcxtoppm") +
+        " " + input + " > DEC.PPM 2>/dev/null");
 
   const Bytes file = ReadFile(folder / input);
-  if (!ilbm) {
+  if (!ilbm && !png) {
     // The kind of file each peer really wrote.
     const uint8_t bits = c.maker == Maker::Pcx4 || c.maker == Maker::Pcx1 ? 1 : 8;
     const uint8_t planes = c.maker == Maker::Pcx4 ? 4 : 1;

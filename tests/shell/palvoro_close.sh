@@ -2,7 +2,9 @@
 # Closing the real palvoro window through the window manager: with nothing drawn it
 # closes at once; with a drawing it asks first ("Tekening niet bewaard. Toch
 # afsluiten?"): Escape goes back to the drawing, Return quits. Every way out ends with
-# status 0 and the credits banner, and a close the user agreed to writes no file.
+# status 0 and the credits banner, and a close the user agreed to writes no file. A
+# signal while the question is up (logout, shutdown) still ends palvoro at once, as
+# anywhere else: the question goes, the drawing is kept as REDDING1.LBM, status 128 + n.
 # Arguments: build directory, source directory. Exit 77 when a tool is missing.
 set -u
 # shellcheck source=lib/window_test.sh
@@ -75,4 +77,29 @@ app_pid=""
 [ "$status" -eq 0 ] || fail "quitting from the question: status $status"
 banner_in "$work/drawing.out.txt" || fail "no banner after quitting from the question"
 [ -z "$(ls -A "$work/drive")" ] || fail "a close the user agreed to left files: $(ls "$work/drive")"
-echo "palvoro close: unchanged closes at once, a drawing asks, back keeps it, quit ends with the banner"
+
+# --- a signal while the question is up ------------------------------------------------
+# signalled SIGNAL STATUS
+signalled() {
+  local drive="$work/drive-$1"
+  mkdir -p "$drive"
+  start_palvoro "asked-$1" "$drive"
+  click 145 300 # draw
+  within "$soon" pixel_is "$window" 300 200 "#FFFFFF" || fail "SIG$1: draw did not open the editor"
+  drag 100 100 300 200
+  within "$soon" pixel_is "$window" 200 150 "#000000" || fail "SIG$1: the line is not on the screen"
+  close_window
+  within "$soon" find_dialog || fail "SIG$1: closing a drawing did not ask"
+  kill -"$1" "$app_pid"
+  wait_exit "$app_pid" "$soon" || fail "SIG$1 while the question was up did not end palvoro"
+  app_pid=""
+  [ "$status" -eq "$2" ] || fail "SIG$1 while the question was up: status $status, expected $2"
+  within "$soon" no_dialog || fail "SIG$1: the question outlived the program"
+  banner_in "$work/asked-$1.out.txt" || fail "SIG$1: no banner"
+  [ "$(stat -c %s "$drive/REDDING1.LBM" 2>/dev/null)" = 153738 ] ||
+    fail "SIG$1 while the question was up: no rescue copy ($(ls "$drive"))"
+  grep -q 'REDDING1.LBM' "$work/asked-$1.err.txt" || fail "SIG$1: the copy is not named on stderr"
+}
+signalled TERM 143
+signalled HUP 129
+echo "palvoro close: unchanged closes at once, a drawing asks, back keeps it, quit ends with the banner, a signal during the question keeps the drawing"

@@ -2,7 +2,8 @@
 # Signals to the real palvoro window: SIGINT, SIGTERM and SIGHUP with a drawing on the
 # screen leave a rescue copy, REDDING1.LBM on drive C:, that netpbm decodes to the
 # drawing; its name goes to standard error; the status is 130, 143 or 129 and the
-# credits banner is printed. Without a drawing no file is written.
+# credits banner is printed. Without a drawing no file is written. Started with SIGHUP
+# ignored (nohup), palvoro keeps ignoring it and draws on.
 # Arguments: build directory, source directory. Exit 77 when a tool is missing.
 set -u
 # shellcheck source=lib/window_test.sh
@@ -51,4 +52,21 @@ run INT 130 yes
 run TERM 143 yes
 run HUP 129 yes
 run TERM 143 no --speed max # busy programs never wait at this speed: the signal still ends it
-echo "palvoro signals: INT, TERM and HUP keep the drawing as REDDING1.LBM with the right status"
+
+# nohup: SIGHUP ignored from the start stays ignored. The program still answers after it
+# (a line drawn after the signal shows), and SIGTERM then ends it as usual.
+mkdir -p "$work/drive-nohup"
+nohup=yes start_palvoro nohup "$work/drive-nohup"
+click 145 300 # draw
+within "$soon" pixel_is "$window" 300 200 "#FFFFFF" || fail "nohup: draw did not open the editor"
+kill -HUP "$app_pid"
+drag 100 300 300 300
+# The screenshot tool waits for ever on a window that is gone: look at the process first.
+draws_on() { ! ended "$app_pid" && pixel_is "$window" 200 300 "#000000"; }
+within "$soon" draws_on || fail "nohup: palvoro does not draw on after SIGHUP"
+kill -TERM "$app_pid"
+wait_exit "$app_pid" "$soon" || fail "nohup: SIGTERM did not end palvoro"
+app_pid=""
+[ "$status" -eq 143 ] || fail "nohup: status $status after SIGTERM, expected 143"
+[ -f "$work/drive-nohup/REDDING1.LBM" ] || fail "nohup: no rescue copy after SIGTERM"
+echo "palvoro signals: INT, TERM and HUP keep the drawing as REDDING1.LBM with the right status; an ignored HUP stays ignored"

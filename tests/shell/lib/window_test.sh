@@ -43,12 +43,14 @@ window_test() {
 # start_palvoro NAME DRIVE [OPTION]...: palvoro at scale 1 with drive C: on the folder
 # DRIVE and the OPTIONs, its standard output in $work/NAME.out.txt and its standard error
 # in $work/NAME.err.txt, its process in $app_pid; returns once its window ($window) shows
-# the title menu. The bell uses SDL's silent sound driver unless sound_device=yes.
+# the title menu. The bell uses SDL's silent sound driver unless sound_device=yes; with
+# nohup=yes the program starts under nohup, SIGHUP ignored.
 start_palvoro() {
-  local name=$1 drive=$2 sound=(SDL_AUDIODRIVER=dummy)
+  local name=$1 drive=$2 sound=(SDL_AUDIODRIVER=dummy) launcher=()
   shift 2
   [ "${sound_device:-no}" = yes ] && sound=()
-  env "${sound[@]}" "$program" --scale 1 --drive "C=$drive" "$@" \
+  [ "${nohup:-no}" = yes ] && launcher=(nohup)
+  "${launcher[@]}" env "${sound[@]}" "$program" --scale 1 --drive "C=$drive" "$@" \
     >"$work/$name.out.txt" 2>"$work/$name.err.txt" &
   app_pid=$!
   find_window palvoro "$first_screen" || fail "$name: no palvoro window"
