@@ -529,6 +529,22 @@ await step("files palvoro could never load are refused on drop, each with its re
   assert.deepEqual(names, ["DROPPED.LBM", "LIJN.LBM", "mijn tekening.lbm"]);
 });
 
+await step("a dropped picture whose name C: holds in another case replaces that file after a question", async () => {
+  const red = asDropped(fixture("mijn tekening.lbm"), "lijn.lbm");
+  dialogs.length = 0;
+  dialogAnswer = false;
+  await drop([red]);
+  await until(() => dialogs.length === 1, "the question before replacing");
+  assert.match(dialogs[0], /LIJN\.LBM is on drive C: already/);
+  assert.match(await driveText(), /LIJN\.LBM153,738 bytes/);
+  dialogAnswer = true;
+  await drop([red]);
+  await waitForDrive(() => document.getElementById("pictures").textContent.includes("LIJN.LBM153,660 bytes"),
+                     "LIJN.LBM was not replaced");
+  dialogAnswer = null;
+  assert.doesNotMatch(await driveText(), /lijn\.lbm/);
+});
+
 await step("a PNG of 16 colours dropped on the page is on C: as an .LBM, and palvoro shows it", async () => {
   await drop([asDropped(fixture("sixteen.png"), "Zestien.png")]);
   await waitForDrive(() => document.getElementById("pictures").textContent.includes("Zestien.LBM"),
