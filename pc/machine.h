@@ -8,6 +8,7 @@
 
 #include "pc/bios/video_bios.h"
 #include "pc/core/clock.h"
+#include "pc/core/discard_port.h"
 #include "pc/core/exit_guard.h"
 #include "pc/core/host_link.h"
 #include "pc/core/memory.h"
@@ -61,6 +62,7 @@ class Machine final : public HostLink {
   MouseDriver mouse;
   Dos dos;
   ExitGuard exitGuard;
+  DiscardPort discards;  // where the program tells what it is about to throw away
 };
 
 }  // namespace pc

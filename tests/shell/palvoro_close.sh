@@ -2,9 +2,10 @@
 # Closing the real palvoro window through the window manager: with nothing drawn it
 # closes at once; with a drawing it asks first ("Tekening niet bewaard. Toch
 # afsluiten?"): Escape goes back to the drawing, Return quits. Every way out ends with
-# status 0 and the credits banner, and a close the user agreed to writes no file. A
-# signal while the question is up (logout, shutdown) still ends palvoro at once, as
-# anywhere else: the question goes, the drawing is kept as REDDING1.LBM, status 128 + n.
+# status 0 and the credits banner, and a close the user agreed to writes no file on the
+# drives (the drawing it dropped is kept in the state folder). A signal while the
+# question is up (logout, shutdown) still ends palvoro at once, as anywhere else: the
+# question goes, the drawing is kept as REDDING1.LBM, status 128 + n.
 # Arguments: build directory, source directory. Exit 77 when a tool is missing.
 set -u
 # shellcheck source=lib/window_test.sh
@@ -77,6 +78,10 @@ app_pid=""
 [ "$status" -eq 0 ] || fail "quitting from the question: status $status"
 banner_in "$work/drawing.out.txt" || fail "no banner after quitting from the question"
 [ -z "$(ls -A "$work/drive")" ] || fail "a close the user agreed to left files: $(ls "$work/drive")"
+# ... but the drawing it dropped is kept in the state folder, a whole picture file.
+kept=("$work/state/palvoro/recovered"/afsluiten-*.lbm)
+[ -f "${kept[0]}" ] && [ "$(stat -c %s "${kept[0]}")" -eq 153738 ] ||
+  fail "Afsluiten kept no copy of the drawing"
 
 # --- a signal while the question is up ------------------------------------------------
 # signalled SIGNAL STATUS
