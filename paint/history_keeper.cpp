@@ -181,7 +181,7 @@ void HistoryKeeper::Keep(const pc::Discarded& discarded) try {
   }
   ++kept_;
   Prune(kept);
-  if (afterKeeping) afterKeeping();
+  if (afterKeeping) afterKeeping(kept);
 } catch (const std::exception& exception) {
   Fail(exception.what());
 }
