@@ -137,13 +137,10 @@ export class Drive {
     this.refresh();
   }
 
-  #exists(path) {
-    try {
-      this.#module.FS.stat(path);
-      return true;
-    } catch {
-      return false;
-    }
+  // The name on C: that DOS takes for `name` (names match without regard to case), if any.
+  #existing(name) {
+    const lower = name.toLowerCase();
+    return this.#module.FS.readdir(this.#folder).find((other) => other.toLowerCase() === lower);
   }
 
   // What goes onto C: for `file`: [name, bytes], or throws with the reason it cannot.
@@ -181,10 +178,11 @@ export class Drive {
         refused.push(`${file.name} is refused: ${error.message}.`);
         continue;
       }
-      const path = `${this.#folder}/${name}`;
-      if (this.#exists(path) && !window.confirm(`${name} is on drive C: already. Replace it?`)) continue;
-      this.#module.FS.writeFile(path, bytes);
-      copied.push(name);
+      // A name DOS already knows in another case replaces that file, under its own name.
+      const existing = this.#existing(name);
+      if (existing && !window.confirm(`${existing} is on drive C: already. Replace it?`)) continue;
+      this.#module.FS.writeFile(`${this.#folder}/${existing ?? name}`, bytes);
+      copied.push(existing ?? name);
     }
     const copiedText = copied.length ? `Copied onto C: ${copied.join(", ")}.` : "";
     this.say([copiedText, ...refused].filter(Boolean).join(" "));

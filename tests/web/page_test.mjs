@@ -39,6 +39,13 @@ const fixture = (name) => path.join(fixtures, name);
 const kTypes = {".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm",
                 ".png": "image/png", ".webmanifest": "application/manifest+json"};
 const fetched = [];  // the paths asked for, in order
+let revision = 0;    // > 0: the site as if built again, changed (see the update step)
+function revised(file, body) {
+  if (!revision) return body;
+  if (file === "/sw.js") return Buffer.from(body.toString().replace(/const version = "([^"]*)"/, `const version = "$1-${revision}"`));
+  if (file === "/index.html") return Buffer.from(body.toString().replace("<head>", `<head>\n<meta name="site-revision" content="${revision}">`));
+  return body;
+}
 const server = http.createServer((request, response) => {
   const file = decodeURIComponent(new URL(request.url, "http://x").pathname).replace(/\/$/, "/index.html");
   fetched.push(file);
@@ -48,7 +55,7 @@ const server = http.createServer((request, response) => {
     return;
   }
   response.writeHead(200, {"Content-Type": kTypes[path.extname(full)] ?? "application/octet-stream"});
-  response.end(fs.readFileSync(full));
+  response.end(revised(file, fs.readFileSync(full)));
 });
 await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
 const siteUrl = `http://127.0.0.1:${server.address().port}/`;
@@ -522,6 +529,22 @@ await step("files palvoro could never load are refused on drop, each with its re
   assert.deepEqual(names, ["DROPPED.LBM", "LIJN.LBM", "mijn tekening.lbm"]);
 });
 
+await step("a dropped picture whose name C: holds in another case replaces that file after a question", async () => {
+  const red = asDropped(fixture("mijn tekening.lbm"), "lijn.lbm");
+  dialogs.length = 0;
+  dialogAnswer = false;
+  await drop([red]);
+  await until(() => dialogs.length === 1, "the question before replacing");
+  assert.match(dialogs[0], /LIJN\.LBM is on drive C: already/);
+  assert.match(await driveText(), /LIJN\.LBM153,738 bytes/);
+  dialogAnswer = true;
+  await drop([red]);
+  await waitForDrive(() => document.getElementById("pictures").textContent.includes("LIJN.LBM153,660 bytes"),
+                     "LIJN.LBM was not replaced");
+  dialogAnswer = null;
+  assert.doesNotMatch(await driveText(), /lijn\.lbm/);
+});
+
 await step("a PNG of 16 colours dropped on the page is on C: as an .LBM, and palvoro shows it", async () => {
   await drop([asDropped(fixture("sixteen.png"), "Zestien.png")]);
   await waitForDrive(() => document.getElementById("pictures").textContent.includes("Zestien.LBM"),
@@ -707,7 +730,28 @@ await step("morvane refuses a file that is no picture, with its window and no do
   assert.equal(trimLines(run.text), trimLines(fs.readFileSync(fixture("notes.out.txt"), "utf8")));
 });
 
-// --- offline ---------------------------------------------------------------------------
+// --- offline and updates ----------------------------------------------------------------
+
+await step("a changed site is taken on the visit after the one that found it", async () => {
+  const shownRevision = () => page.evaluate(() => document.querySelector("meta[name=site-revision]")?.content ?? "0");
+  await page.goto(siteUrl);
+  await page.waitForFunction(async () => (await navigator.serviceWorker.getRegistration())?.active?.state === "activated",
+                             {timeout: 20000, polling: 100});
+  assert.equal(await shownRevision(), "0");
+  revision = 2;
+  await page.goto(siteUrl);  // from the kept files; the browser finds the new worker
+  assert.equal(await shownRevision(), "0", "the page changed under a visit");
+  await page.waitForFunction(async () => {
+    const names = await caches.keys();
+    return names.length === 1 && names[0].endsWith("-2");
+  }, {timeout: 20000, polling: 100}).catch(() => {
+    throw new Error("the new site's files were never kept, or the old ones never dropped");
+  });
+  await page.goto(siteUrl);
+  assert.equal(await shownRevision(), "2", "the next visit still runs the old site");
+  await page.waitForFunction(() => document.body.dataset.program === "running", {timeout: 15000, polling: 50});
+});
+
 
 await step("after a visit the page starts palvoro with the network gone", async () => {
   await page.goto(bareUrl);
