@@ -6,6 +6,7 @@
 # drives (the drawing it dropped is kept in the state folder). A signal while the
 # question is up (logout, shutdown) still ends palvoro at once, as anywhere else: the
 # question goes, the drawing is kept as REDDING1.LBM, status 128 + n.
+# So does a lost display, with status 1.
 # Arguments: build directory, source directory. Exit 77 when a tool is missing.
 set -u
 # shellcheck source=lib/window_test.sh
@@ -107,4 +108,22 @@ signalled() {
 }
 signalled TERM 143
 signalled HUP 129
-echo "palvoro close: unchanged closes at once, a drawing asks, back keeps it, quit ends with the banner, a signal during the question keeps the drawing"
+
+# --- the display lost while the question is up (last: it ends the server) -------------
+mkdir -p "$work/drive-lost"
+start_palvoro lost "$work/drive-lost"
+click 145 300 # draw
+within "$soon" pixel_is "$window" 300 200 "#FFFFFF" || fail "lost: draw did not open the editor"
+drag 100 100 300 200
+within "$soon" pixel_is "$window" 200 150 "#000000" || fail "lost: the line is not on the screen"
+close_window
+within "$soon" find_dialog || fail "lost: closing a drawing did not ask"
+kill "$xvfb_pid"
+wait "$xvfb_pid" 2>/dev/null
+xvfb_pid=""
+wait_exit "$app_pid" "$soon" || fail "palvoro outlived its display while asking"
+app_pid=""
+[ "$status" -eq 1 ] || fail "display lost while asking: status $status, expected 1"
+[ "$(stat -c %s "$work/drive-lost/REDDING1.LBM" 2>/dev/null)" = 153738 ] ||
+  fail "display lost while asking: no rescue copy ($(ls "$work/drive-lost"))"
+echo "palvoro close: unchanged closes at once, a drawing asks, back keeps it, quit ends with the banner, a signal or a lost display during the question keeps the drawing"
