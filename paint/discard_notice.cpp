@@ -15,6 +15,11 @@ constexpr uint16_t kReadChunk = 32768;
 
 std::vector<uint8_t> UnsavedPictureBytes(PaintState& state) {
   if (!state.pictureChanged || !state.machine.discards.Listening()) return {};
+  // A line or box being dragged (the run ended during a drag) is not part of the picture.
+  if (state.takeOffRubberBand) {
+    state.takeOffRubberBand();
+    state.takeOffRubberBand = nullptr;
+  }
   if (state.viewOnScreen) StoreView(state);
   return files::PictureFileBytes(state.graphics, state.files);
 }

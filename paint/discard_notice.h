@@ -14,7 +14,8 @@
 namespace paint {
 
 // The picture as a picture file, when it has unsaved changes and a keeper listens
-// (the view on the screen stored first); empty otherwise.
+// (a rubber band taken off the screen and the view stored first, as for the rescue
+// copy); empty otherwise.
 std::vector<uint8_t> UnsavedPictureBytes(PaintState& state);
 
 // Tells the keeper of a drawing being dropped; nothing when `bytes` is empty.

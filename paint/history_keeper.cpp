@@ -78,6 +78,21 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes) {
   return true;
 }
 
+// Gives the complete file `from` the name `to` unless something has that name (EEXIST);
+// 0 or the error. A hard link where the file system has them, else (the browser's file
+// system, FAT) a rename that does not replace.
+int PlaceUnder(const char* from, const char* to) {
+  if (::link(from, to) == 0) return 0;
+  if (errno == EEXIST) return EEXIST;
+#ifdef RENAME_NOREPLACE
+  if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
+  struct stat existing {};
+  if (::lstat(to, &existing) == 0) return EEXIST;
+  return ::rename(from, to) == 0 ? 0 : errno;
+}
+
 }  // namespace
 
 fs::path RecoveredFolder(const char* xdgStateHome, const char* home) {
@@ -164,24 +179,24 @@ void HistoryKeeper::Keep(const pc::Discarded& discarded) try {
   const std::string stem = Stem(discarded.reason, now());
   const std::string tail = save ? "-" + LastComponent(discarded.replacedName) : ".lbm";
   fs::path kept;
-  int linkError = 0;
+  int placeError = 0;
   for (int n = 1; n <= kNameTries; ++n) {
     const fs::path name = folder_ / (stem + (n == 1 ? "" : "-" + std::to_string(n)) + tail);
-    if (::link(temporary.c_str(), name.c_str()) == 0) {
+    placeError = PlaceUnder(temporary.c_str(), name.c_str());
+    if (placeError == 0) {
       kept = name;
       break;
     }
-    linkError = errno;
-    if (linkError != EEXIST) break;
+    if (placeError != EEXIST) break;
   }
-  ::unlink(temporary.c_str());
+  ::unlink(temporary.c_str());  // gone already when it was renamed
   if (kept.empty()) {
-    Fail(std::strerror(linkError));
+    Fail(std::strerror(placeError));
     return;
   }
   ++kept_;
   Prune(kept);
-  if (afterKeeping) afterKeeping();
+  if (afterKeeping) afterKeeping(kept);
 } catch (const std::exception& exception) {
   Fail(exception.what());
 }

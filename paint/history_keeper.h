@@ -50,8 +50,9 @@ class HistoryKeeper {
 
   // Each line for standard error (by default: written there at once).
   std::function<void(const std::string&)> report;
-  // After each copy written (the browser build saves its storage then).
-  std::function<void()> afterKeeping;
+  // After each copy written, with its path (the browser build saves its storage then
+  // and tells the page).
+  std::function<void(const std::filesystem::path&)> afterKeeping;
   // The moment a copy's name gives (local time).
   std::function<std::time_t()> now = [] { return std::time(nullptr); };
 

@@ -149,7 +149,7 @@ $("#convert-form").addEventListener("submit", async (e) => {
   if ("ready" in $("#convert").dataset) return;
   e.preventDefault();
   await useConverter();
-  $("#convert-form").requestSubmit();
+  if ("ready" in $("#convert").dataset) $("#convert-form").requestSubmit();
 });
 
 // --- palvoro -------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "files/ilbm_header.h"
+#include "paint/editor.h"
 #include "paint/history_keeper.h"
 #include "pc/core/exits.h"
 #include "tests/paint/palvoro_harness.h"
@@ -280,6 +281,67 @@ TEST_F(DiscardHistory, ACopyLoadsBackThroughTheDiskButton) {
   EXPECT_EQ(machine->dos.CurrentDrive(), 2) << "leaving puts C: back";
   // The history's drive is read-only to the program.
   EXPECT_EQ(machine->dos.Create("D:\\MINE.LBM", 0).error, pc::DosError::FailedByCriticalHandler);
+}
+
+// "Afsluiten" answered while a line is being dragged (the close question comes at the
+// next poll, in the middle of the drag): the copy holds the picture as it was before
+// the drag, without the rubber band.
+TEST_F(DiscardHistory, ACloseDuringADragKeepsThePictureAsBeforeTheDrag) {
+  constexpr int kViewLeft = 56, kViewHeight = 424;
+  auto shownView = [](pc::Machine& m) {
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < kViewHeight; ++y)
+      for (int x = kViewLeft; x < 640; ++x) pixels.push_back(ScreenPixel(m, x, y));
+    return pixels;
+  };
+  Draw(script);
+  const Spot filledBox = kToolSpots[int(ToolId::FilledBox)], line = kToolSpots[int(ToolId::Line)];
+  script.Click(filledBox.x, filledBox.y).Wait(300);
+  script.Click(PaletteButton(4).x, PaletteButton(4).y).Wait(200);
+  script.Drag(150, 150, 350, 250).Wait(300);  // a red box, drawn
+  script.Click(line.x, line.y).Wait(300);
+  std::vector<uint8_t> before;
+  script.Check([&](pc::Machine& m) { before = shownView(m); });
+  script.MoveTo(200, 200).Wait(100).Press().Wait(100).MoveTo(450, 350).Wait(300);
+  bool bandShown = false;
+  script.Check([&](pc::Machine& m) {
+    bandShown = shownView(m) != before;
+    throw pc::HostClosed{0, false};
+  });
+  const PalvoroRun run = RunKept();
+  ASSERT_TRUE(bandShown) << "no rubber band on the screen when the run ended";
+  EXPECT_EQ(run.outcome.returnCode, 0);
+  ASSERT_EQ(Copies(), std::vector<std::string>{"afsluiten-20261213-114205.lbm"});
+  const std::vector<uint8_t> copy = FileBytes(history.path() / Copies()[0]);
+  ASSERT_EQ(copy.size(), files::kSavedFileBytes);
+  int differing = 0;
+  for (int y = 0; y < kViewHeight; ++y)
+    for (int x = 0; x < 640 - kViewLeft; ++x)
+      if (FilePixel(copy, x, y) != before[size_t(y * (640 - kViewLeft) + x)]) ++differing;
+  EXPECT_EQ(differing, 0) << "pixels of the copy that differ from the picture before the drag";
+}
+
+// A keeper that cannot write (its folder cannot be made: a read-only home, a file in
+// the way) stops nothing: the stop sign still ends the run, no drive is offered for the
+// history, and the failure is one line for standard error.
+TEST_F(DiscardHistory, AKeeperThatCannotWriteStopsNothing) {
+  std::ofstream(history / "palvoro") << "a file where the folder would go";
+  HistoryKeeper blocked(history / "palvoro" / "recovered");
+  blocked.report = [this](const std::string& line) { reports.push_back(line); };
+  Draw(script);
+  Line(script);
+  Menu(script);
+  Stop(script);
+  machine = std::make_unique<pc::Machine>(settings);
+  EXPECT_EQ(blocked.Attach(*machine), 0);
+  const PalvoroRun run = RunPalvoroScripted(*machine, script);
+  ASSERT_TRUE(run.outcome.terminated);
+  EXPECT_EQ(run.outcome.returnCode, 0);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].rfind("palvoro: kon geen kopie van weggegooid werk bewaren in ", 0), 0u)
+      << reports[0];
+  EXPECT_EQ(blocked.Kept(), 0);
+  EXPECT_EQ(blocked.ExitLine("palvoro"), "");
 }
 
 // Keeping copies changes nothing the user sees: the screens of a run with a keeper are

@@ -171,14 +171,21 @@ TEST_F(Keeper, MountsTheFolderWhereTheDiskButtonReachesIt) {
   EXPECT_TRUE(fs::is_directory(folder));
 }
 
+// Each copy is handed on as it is written, and the line at the end names the folder.
 TEST_F(Keeper, TheLineAtTheEndSaysWhereTheCopiesWent) {
   pc::MachineSettings settings;
   settings.drives.push_back(state.Mount('C'));
   pc::Machine machine(settings);
   ASSERT_EQ(keeper.Attach(machine), 'D');
+  std::vector<fs::path> written;  // what the browser build hands on to its page
+  keeper.afterKeeping = [&written](const fs::path& copy) { written.push_back(copy); };
   EXPECT_EQ(keeper.ExitLine("palvoro"), "");
   const std::vector<uint8_t> drawing(kDrawingBytes, 0x5A);
   machine.discards.Tell(Drawing(drawing, pc::DiscardReason::Load));
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_EQ(written[0].parent_path(), folder);
+  EXPECT_EQ(written[0].filename().string().rfind("laden-", 0), 0u) << written[0];
+  EXPECT_EQ(fs::file_size(written[0]), kDrawingBytes);
   EXPECT_EQ(keeper.ExitLine("palvoro"), "palvoro: 1 kopie van weggegooid werk bewaard in " +
                                             folder.string() +
                                             " (terug te laden via Disk, station D:)");
