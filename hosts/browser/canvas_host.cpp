@@ -109,7 +109,8 @@ struct CanvasHost::Impl final : RealtimePlatform {
     canvasWidth = picture.w;
     canvasHeight = picture.h;
     layout = LayoutView(canvasWidth, canvasHeight, ScalerChoice::Integer);
-    canvas::SetCanvasSize(canvasWidth, canvasHeight);
+    canvas::SetCanvasSize(canvasWidth, canvasHeight,
+                          canvasWidth % kPictureWidth == 0 && canvasHeight % kPictureHeight == 0);
   }
 
   // --- input ----------------------------------------------------------------------
@@ -211,7 +212,6 @@ void CanvasHost::WaitForUser() {
 }
 
 void RunInCanvas(const std::string& programName, const std::function<void(Machine&)>& program) {
-  canvas::Attach();
   canvas::MountStorage(kDriveFolder);
   CanvasHost host(programName);
   for (;;) {

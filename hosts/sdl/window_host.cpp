@@ -1,6 +1,7 @@
 #include "hosts/sdl/window_host.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "hosts/sdl/window_bell.h"
 #include "hosts/sdl/window_display.h"
 #include "hosts/sdl/window_keys.h"
+#include "hosts/sdl/window_lost_display.h"
 #include "hosts/sdl/window_signals.h"
 #include "hosts/sdl/window_x11.h"
 #include "pc/bios/cp437.h"
@@ -332,7 +335,21 @@ void WindowHost::ConsoleText(uint8_t cp437) {
   }
 }
 
+int WindowHost::EndFromPoll(Machine& machine, const HostClosed& closed) {
+  impl_->closing = true;
+  if (!machine.exitGuard.endFromPoll) return closed.status;
+  try {
+    machine.exitGuard.endFromPoll(closed);
+  } catch (const ProgramTerminated& end) {
+    return end.returnCode;
+  }
+  return closed.status;
+}
+
 namespace {
+
+// The exit status when the display was lost, as Xlib's own ending gives.
+constexpr int kLostDisplayStatus = 1;
 
 // Where the rescue copy went, with its host path, so the user finds it from the shell.
 // A new file is made on the host under the name DOS was given, in its drive's folder.
@@ -373,6 +390,13 @@ int RunInWindow(int argc, char** argv, const std::string& programName, const std
     std::printf("%s %s\n", programName.c_str(), version.c_str());
     return 0;
   }
+  // Whether the program still runs, for the ending of a lost display: that may come as
+  // late as the host's own shutdown, and outlives this call.
+  struct Run {
+    bool running = true;
+    int status = 0;
+  };
+  const auto run = std::make_shared<Run>();
   WindowHost host(programName, options);
   if (Result<void, std::string> opened = host.Open(); !opened.ok()) {
     std::string error = opened.error();
@@ -384,17 +408,29 @@ int RunInWindow(int argc, char** argv, const std::string& programName, const std
   settings.drives = options.drives;
   Machine machine(settings, &host);
   host.Attach(machine.Ports());
-  int status = 0;
+  // No call in between can be left: the program ends from inside the one that found
+  // the loss, like after a signal, and the process with it.
+  EndOnLostDisplay([run, &programName, &options, &host, &machine] {
+    if (run->running) {
+      std::fprintf(stderr, "%s: the display was lost\n", programName.c_str());
+      run->status = host.EndFromPoll(machine, HostClosed{kLostDisplayStatus, true});
+      ReportRescue(programName, options, machine.exitGuard);
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    _exit(run->status);
+  });
   try {
     program(machine);
   } catch (const ProgramTerminated& end) {
-    status = end.returnCode;
+    run->status = end.returnCode;
   } catch (const HostClosed& closed) {
-    status = closed.status;
+    run->status = closed.status;
   }
+  run->running = false;
   ReportRescue(programName, options, machine.exitGuard);
   std::fflush(stdout);
-  return status;
+  return run->status;
 }
 
 }  // namespace pc

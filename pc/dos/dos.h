@@ -224,6 +224,18 @@ class Dos {
   DosResult<uint16_t> CreateNew(const char* path, uint16_t attributes);  // 5Bh: 50h if it exists
   DosResult<uint16_t> Commit(uint16_t handle);                           // 68h
 
+  // --- beyond DOS: putting a written file in place -----------------------------------
+  // Not a PC function: on a PC nobody swaps a folder under a running program, on a host
+  // anyone may. Closes `handle`, a file made by 3Ch, 5Ah or 5Bh, and gives it the name
+  // `name` (one component: an 8.3 name or an alias) in the folder it was made in, held
+  // open since, so no step can land in another folder. Replace puts it in place of a file
+  // of that name in one host rename (never a read-only file or a folder: 05h), so the
+  // old file is under its own name until the new one is; KeepExisting refuses a name
+  // that is taken (50h); Remove deletes it (`name` unused). On any failure the file is
+  // removed. The close's own error comes first (a full disk: 27h).
+  enum class Placing : uint8_t { Replace, KeepExisting, Remove };
+  DosResult<uint16_t> PutInPlace(uint16_t handle, const char* name, Placing placing);
+
   // --- find-first/find-next into the disk transfer area ------------------------------
   void SetDta(uint8_t* dta);  // 1Ah: a 43-byte record of the program's
   uint8_t* GetDta() const;    // 2Fh

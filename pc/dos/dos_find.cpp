@@ -113,8 +113,9 @@ DosError Dos::Impl::ContinueSearch() {
     hostfs::Description found;
     if (i < dots) {
       found = hostfs::DescribeFolder(open.fd());
-    } else if (!hostfs::Describe(open.fd(), entry.host, found)) {
-      continue;  // gone since the folder was read
+    } else if (!hostfs::Describe(open.fd(), entry.host, entry.tag & entrytag::kLink,
+                                 drive->rootText, found)) {
+      continue;  // gone, or swapped for a link, since the folder was read
     }
     WriteLe32(dta + kStateIndex, uint32_t(i + 1));
     std::memset(dta + kRecordAttribute, 0, kDtaSize - kRecordAttribute);

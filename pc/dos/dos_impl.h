@@ -94,6 +94,10 @@ struct OpenFile {
   uint64_t pendingAt = 0;
   // A flush that failed, reported at the next write, commit or close.
   DosError flushError = DosError::None;
+  // A file DOS made (3Ch, 5Ah, 5Bh): the folder it was made in, held open, and its name
+  // there, so that putting it in place (Dos::PutInPlace) works in that same folder.
+  hostfs::UniqueFd madeIn;
+  std::string madeAs;
 };
 
 // Where a DOS path leads: the folder that holds its last component, held open, and,
