@@ -4,7 +4,7 @@
 // the end.
 #include <cstdio>
 
-#include "hosts/sdl/window_host.h"
+#include "hosts/sdl/window_run.h"
 #include "paint/history_keeper.h"
 #include "paint/palvoro.h"
 #include "paint/version.h"
