@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "pc/hosts/frame_scaler.h"
-#include "pc/hosts/screen_image.h"
+#include "hosts/realtime/frame_scaler.h"
 #include "pc/machine.h"
+#include "pc/vga/screen_image.h"
 
 namespace {
 

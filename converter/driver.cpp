@@ -54,7 +54,7 @@ constexpr uint16_t kScreenWidthMinus1 = 79, kScreenHeightMinus1 = 479;
 }
 
 [[noreturn]] void ShowLoadFailure(ConverterState& state, MessageCode code) {
-  ShowFailure(state, kLoadFailureTitle, FindLoadMessage(code));
+  ShowFailure(state, kLoadFailureTitle, kLoadMessages[code]);
 }
 
 // One of the two plain messages about the output file, on a cleared text screen.
@@ -120,18 +120,6 @@ constexpr pc::EnumTable<PngStatus, std::optional<MessageCode>> kPngAnswers{
 constexpr MessageCode kNoBufferMemory = MessageCode::IlbmNoMemory;
 constexpr MessageCode kCannotShow = MessageCode::PcxUnsupportedColors;
 constexpr MessageCode kNoFormatTakesIt = MessageCode::PcxNotPcx;
-
-constexpr bool EveryAnswerHasItsMessage() {
-  for (const std::optional<MessageCode>& answer : kIlbmAnswers.Values())
-    if (answer && !FindLoadMessage(*answer)) return false;
-  for (const std::optional<MessageCode>& answer : kPcxAnswers.Values())
-    if (answer && !FindLoadMessage(*answer)) return false;
-  for (const std::optional<MessageCode>& answer : kPngAnswers.Values())
-    if (answer && !FindLoadMessage(*answer)) return false;
-  return FindLoadMessage(kNoBufferMemory) && FindLoadMessage(kCannotShow) &&
-         FindLoadMessage(kNoFormatTakesIt);
-}
-static_assert(EveryAnswerHasItsMessage());
 
 // How one format's attempt ended; a refusal that ends the run does not come back.
 enum class Attempt : uint8_t { Loaded, NotThisFormat };

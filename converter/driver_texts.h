@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "pc/core/enum_table.h"
+
 namespace converter {
 
 // The progress box's title and the usage window's title (one line of 70 characters).
@@ -53,33 +55,32 @@ constexpr const char* kWriteFailed =
     "Sorry, I can't write the whole file ...";
 
 // The reasons a picture is not loaded, each shown with its message in the failure
-// window. The ILBM reader's refusals 0-5 and the PCX reader's 6 and up; codes 0, 1 and 3
-// are never shown, since those refusals hand the file to the PCX reader.
-enum class MessageCode : uint16_t {
-  IlbmCannotOpen = 0,
-  IlbmNoMemory = 1,
-  IlbmNotIlbm = 3,
-  IlbmCompressed = 4,
-  IlbmNotSixteenColours = 5,
-  PcxCannotOpen = 6,
-  PcxNoMemory = 7,
-  PcxReadError = 8,
-  PcxNotPcx = 9,
-  PcxUnsupportedColors = 10,
-  PcxTooLarge = 11,
+// window: the ILBM reader's refusals, then the PCX reader's. IlbmCannotOpen and
+// IlbmNotIlbm are never shown, since those refusals hand the file to the PCX reader.
+enum class MessageCode : uint8_t {
+  IlbmCannotOpen,
+  IlbmNoMemory,
+  IlbmNotIlbm,
+  IlbmCompressed,
+  IlbmNotSixteenColours,
+  PcxCannotOpen,
+  PcxNoMemory,
+  PcxReadError,
+  PcxNotPcx,
+  PcxUnsupportedColors,
+  PcxTooLarge,
 };
-
-struct LoadMessage {
-  MessageCode code;
-  const char* text;
-};
+constexpr pc::EnumBounds<MessageCode> Bounds(MessageCode) {
+  return {MessageCode::IlbmCannotOpen, MessageCode::PcxTooLarge};
+}
 
 constexpr const char* kCannotOpenText =
     "Sorry, ik kan het bestand niet openen ...\rSorry, I can't open the file ...";
 constexpr const char* kNoMemoryText =
     "Sorry, ik heb te weinig geheugen ...\rSorry, I have not enough memory ...";
 
-constexpr std::array<LoadMessage, 11> kLoadMessages{{
+// Every code has its message: the table does not compile otherwise.
+constexpr pc::EnumTable<MessageCode, const char*> kLoadMessages{
     {MessageCode::IlbmCannotOpen, kCannotOpenText},
     {MessageCode::IlbmNoMemory, kNoMemoryText},
     {MessageCode::IlbmNotIlbm,
@@ -103,21 +104,6 @@ constexpr std::array<LoadMessage, 11> kLoadMessages{{
     {MessageCode::PcxTooLarge,
      "Sorry, dit beeld is groter dan 640 x 480 ...\r"
      "Sorry, this picture is larger than 640 x 480 ..."},
-}};
-
-// The message of `code`, or null when it has none.
-constexpr const char* FindLoadMessage(MessageCode code) {
-  for (const LoadMessage& entry : kLoadMessages)
-    if (entry.code == code) return entry.text;
-  return nullptr;
-}
-
-// Every code has exactly one message.
-constexpr bool EachCodeOnce() {
-  for (size_t i = 1; i < kLoadMessages.size(); ++i)
-    if (kLoadMessages[i - 1].code >= kLoadMessages[i].code) return false;
-  return true;
-}
-static_assert(EachCodeOnce(), "load messages out of order or doubled");
+};
 
 }  // namespace converter

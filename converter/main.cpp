@@ -34,7 +34,7 @@
 #include "converter/host_output.h"
 #include "converter/host_signals.h"
 #include "converter/host_switches.h"
-#include "pc/hosts/console_host.h"
+#include "hosts/console/console_host.h"
 
 namespace {
 

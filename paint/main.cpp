@@ -4,10 +4,10 @@
 // the end.
 #include <cstdio>
 
+#include "hosts/sdl/window_host.h"
 #include "paint/history_keeper.h"
 #include "paint/palvoro.h"
 #include "paint/version.h"
-#include "pc/hosts/window_host.h"
 
 int main(int argc, char** argv) {
   paint::HistoryKeeper history(paint::RecoveredFolderOfUser());

@@ -11,9 +11,9 @@
 #include <iostream>
 #include <string>
 
-#include "pc/hosts/png_file.h"
-#include "pc/hosts/screen_image.h"
+#include "hosts/realtime/png_file.h"
 #include "pc/machine.h"
+#include "pc/vga/screen_image.h"
 #include "tools/art_language.h"
 
 namespace {

@@ -16,11 +16,11 @@
 #include <system_error>
 #include <vector>
 
+#include "hosts/realtime/png_file.h"
+#include "hosts/script/script_host.h"
 #include "paint/palvoro.h"
-#include "pc/hosts/png_file.h"
-#include "pc/hosts/screen_image.h"
-#include "pc/hosts/script_host.h"
 #include "pc/machine.h"
+#include "pc/vga/screen_image.h"
 
 namespace fs = std::filesystem;
 

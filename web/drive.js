@@ -75,6 +75,22 @@ export class Drive {
     return names.filter((name) => wanted(name) && FS.isFile(FS.stat(`${folder}/${name}`).mode)).sort();
   }
 
+  // The kept drawings, newest first. Their names start with why they were kept, so the
+  // time comes from the stamp in the name (then the file's own time, for copies made in
+  // the same second); a name starting with a dot is a copy still being written.
+  #kept() {
+    const FS = this.#module.FS;
+    const names = this.#files(this.#history, (name) => !name.startsWith("."));
+    if (!names) return null;
+    const when = new Map(names.map((name) => [name, {
+      stamp: /-(\d{8}-\d{6})(?:[-.]|$)/.exec(name)?.[1] ?? "",
+      time: FS.stat(`${this.#history}/${name}`).mtime.getTime(),
+    }]));
+    const newer = (a, b) => (a < b ? 1 : a > b ? -1 : 0);
+    return names.sort((a, b) => newer(when.get(a).stamp, when.get(b).stamp) ||
+                                newer(when.get(a).time, when.get(b).time) || newer(a, b));
+  }
+
   #item(folder, name) {
     const data = this.#module.FS.readFile(`${folder}/${name}`);
     const url = URL.createObjectURL(new Blob([data], {type: "application/octet-stream"}));
@@ -101,9 +117,9 @@ export class Drive {
     }));
     if (names.length === 0) this.list.append(element("li", {className: "empty", textContent: "No pictures yet."}));
 
-    const kept = this.#history ? this.#files(this.#history, () => true) : null;
+    const kept = this.#history ? this.#kept() : null;
     this.historySection.hidden = !kept?.length;
-    this.historyList.replaceChildren(...(kept ?? []).reverse().map((name) => this.#item(this.#history, name)));
+    this.historyList.replaceChildren(...(kept ?? []).map((name) => this.#item(this.#history, name)));
   }
 
   async #act(e) {

@@ -2,11 +2,11 @@
 // and again after each stop. What the program throws away is kept in /palvoro/recovered,
 // a folder of the browser's storage beside drive C:, shown to the program as a read-only
 // drive; the page hears of each copy (Module.onRecovered) and offers it for download.
+#include "hosts/browser/canvas_history.h"
+#include "hosts/browser/canvas_host.h"
 #include "paint/history_keeper.h"
 #include "paint/palvoro.h"
 #include "paint/version.h"
-#include "pc/hosts/canvas_history.h"
-#include "pc/hosts/canvas_host.h"
 
 namespace {
 

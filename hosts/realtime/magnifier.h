@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "pc/hosts/view_layout.h"
+#include "hosts/realtime/view_layout.h"
 
 namespace pc {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "pc/hosts/screen_image.h"
-#include "pc/hosts/view_layout.h"
+#include "hosts/realtime/view_layout.h"
+#include "pc/vga/screen_image.h"
 
 namespace pc {
 

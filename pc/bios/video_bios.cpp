@@ -94,6 +94,7 @@ constexpr uint16_t kBdaSegment = 0x0040, kBdaMode = 0x49, kBdaColumns = 0x4A, kB
 VideoBios::VideoBios(Clock& clock, ConventionalMemory& memory, Vga& vga, HostLink& link,
                      AdapterKind adapter)
     : clock_(clock), memory_(memory), vga_(vga), link_(link), adapter_(adapter) {
+  vga_.LoadTextFont(kFont8x16.data());
   // The machine is switched on in mode 03h; that costs the program nothing.
   ApplyMode(*FindMode(kMode03h), true);
 }

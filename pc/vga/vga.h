@@ -128,6 +128,10 @@ class Vga {
   uint32_t Latches() const { return latches_; }
   uint8_t TextByte(uint32_t offset) const { return text_[offset % kTextBytes]; }
   void SetTextByte(uint32_t offset, uint8_t value);
+  // The character generator's 8 x 16 font (16 bytes a glyph, top row first), which the
+  // BIOS loads into the adapter; without one text cells show only their background.
+  void LoadTextFont(const uint8_t* glyphs) { textFont_ = glyphs; }
+  const uint8_t* TextFont() const { return textFont_; }
   // The planes as 32-bit words, byte lane p = plane p (for the frame composer).
   const uint32_t* PlaneWords() const { return planes_; }
   // Display memory as the CRT reads it in the chained 256-colour modes: linear address
@@ -201,6 +205,7 @@ class Vga {
   uint32_t* const planes_;  // kPlaneBytes cells, byte lane p = plane p
   uint8_t* const text_;     // kTextBytes
   uint32_t latches_ = 0;
+  const uint8_t* textFont_ = nullptr;
 
   std::array<uint8_t, 16> graphics_{};
   std::array<uint8_t, 8> sequencer_{};

@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "converter/driver.h"
-#include "pc/hosts/console_host.h"
+#include "hosts/console/console_host.h"
 #include "tests/converter/morvane_process.h"
 
 namespace converter {

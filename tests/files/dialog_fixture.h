@@ -12,8 +12,8 @@
 #include "graphics/context.h"
 #include "graphics/plane_buffers.h"
 #include "graphics/primitives.h"
+#include "hosts/script/script_host.h"
 #include "pc/bios/video_bios.h"
-#include "pc/hosts/script_host.h"
 #include "tests/files/files_fixture.h"
 #include "ui/input.h"
 

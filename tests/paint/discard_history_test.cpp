@@ -321,6 +321,29 @@ TEST_F(DiscardHistory, ACloseDuringADragKeepsThePictureAsBeforeTheDrag) {
   EXPECT_EQ(differing, 0) << "pixels of the copy that differ from the picture before the drag";
 }
 
+// A keeper that cannot write (its folder cannot be made: a read-only home, a file in
+// the way) stops nothing: the stop sign still ends the run, no drive is offered for the
+// history, and the failure is one line for standard error.
+TEST_F(DiscardHistory, AKeeperThatCannotWriteStopsNothing) {
+  std::ofstream(history / "palvoro") << "a file where the folder would go";
+  HistoryKeeper blocked(history / "palvoro" / "recovered");
+  blocked.report = [this](const std::string& line) { reports.push_back(line); };
+  Draw(script);
+  Line(script);
+  Menu(script);
+  Stop(script);
+  machine = std::make_unique<pc::Machine>(settings);
+  EXPECT_EQ(blocked.Attach(*machine), 0);
+  const PalvoroRun run = RunPalvoroScripted(*machine, script);
+  ASSERT_TRUE(run.outcome.terminated);
+  EXPECT_EQ(run.outcome.returnCode, 0);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].rfind("palvoro: kon geen kopie van weggegooid werk bewaren in ", 0), 0u)
+      << reports[0];
+  EXPECT_EQ(blocked.Kept(), 0);
+  EXPECT_EQ(blocked.ExitLine("palvoro"), "");
+}
+
 // Keeping copies changes nothing the user sees: the screens of a run with a keeper are
 // those of a run without one, a save over a file included (its old bytes are read first).
 TEST_F(DiscardHistory, TheScreensStayAsTheyWere) {

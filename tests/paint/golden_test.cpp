@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "pc/hosts/png_file.h"
-#include "pc/hosts/screen_image.h"
+#include "hosts/realtime/png_file.h"
+#include "pc/vga/screen_image.h"
 #include "tests/paint/palvoro_harness.h"
 
 namespace {

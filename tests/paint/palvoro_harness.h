@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "hosts/script/script_host.h"
 #include "paint/palvoro.h"
-#include "pc/hosts/script_host.h"
 #include "pc/machine.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/scratch_drive.h"

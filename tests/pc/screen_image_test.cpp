@@ -1,6 +1,6 @@
 // Screen pictures: every display kind composed through the attribute registers and
 // the DAC, the font's legibility, and PNG files that read back to the same pixels.
-#include "pc/hosts/screen_image.h"
+#include "pc/vga/screen_image.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <set>
 #include <vector>
 
+#include "hosts/realtime/png_file.h"
 #include "pc/bios/video_bios.h"
-#include "pc/hosts/png_file.h"
 #include "pc/machine.h"
 
 namespace pc {

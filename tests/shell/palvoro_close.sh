@@ -56,11 +56,19 @@ app_pid=""
 banner_in "$work/unchanged.out.txt" || fail "no banner after closing an unchanged picture"
 
 # --- a drawing: asked, back, asked again, quit ---------------------------------------
+# first_line [WHAT]: the line (100, 100)-(300, 200), and its release taken: until then it
+# is only a rubber band, which is no change to the picture. A second stroke showing means
+# the first one's release was taken.
+first_line() {
+  drag 100 100 300 200
+  within "$soon" pixel_is "$window" 200 150 "#000000" || fail "${1:-}the line is not on the screen"
+  drag 100 250 300 250
+  within "$soon" pixel_is "$window" 200 250 "#000000" || fail "${1:-}the second line is not on the screen"
+}
 start_palvoro drawing "$work/drive"
 click 145 300  # draw
 within "$soon" pixel_is "$window" 300 200 "#FFFFFF" || fail "draw did not open the editor"
-drag 100 100 300 200
-within "$soon" pixel_is "$window" 200 150 "#000000" || fail "the line is not on the screen"
+first_line
 close_window
 within "$soon" find_dialog || fail "closing a drawing did not ask"
 ended "$app_pid" && fail "closing a drawing ended the program without asking"
@@ -92,8 +100,7 @@ signalled() {
   start_palvoro "asked-$1" "$drive"
   click 145 300 # draw
   within "$soon" pixel_is "$window" 300 200 "#FFFFFF" || fail "SIG$1: draw did not open the editor"
-  drag 100 100 300 200
-  within "$soon" pixel_is "$window" 200 150 "#000000" || fail "SIG$1: the line is not on the screen"
+  first_line "SIG$1: "
   close_window
   within "$soon" find_dialog || fail "SIG$1: closing a drawing did not ask"
   kill -"$1" "$app_pid"
@@ -114,8 +121,7 @@ mkdir -p "$work/drive-lost"
 start_palvoro lost "$work/drive-lost"
 click 145 300 # draw
 within "$soon" pixel_is "$window" 300 200 "#FFFFFF" || fail "lost: draw did not open the editor"
-drag 100 100 300 200
-within "$soon" pixel_is "$window" 200 150 "#000000" || fail "lost: the line is not on the screen"
+first_line "lost: "
 close_window
 within "$soon" find_dialog || fail "lost: closing a drawing did not ask"
 kill "$xvfb_pid"

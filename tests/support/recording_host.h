@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "pc/hosts/script_host.h"
+#include "hosts/script/script_host.h"
 #include "pc/machine.h"
 
 namespace pvtest {

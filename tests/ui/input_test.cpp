@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "graphics/primitives.h"
-#include "pc/hosts/script_host.h"
+#include "hosts/script/script_host.h"
 #include "pc/machine.h"
 
 namespace {

@@ -605,7 +605,9 @@ await step("the drawings palvoro kept are listed, newest first, each to download
   await page.evaluate(async () => {
     const {palvoro} = await import("./page.js");
     palvoro.FS.mkdirTree("/palvoro/recovered");
-    for (const [name, size] of [["20261213-101500-stop.lbm", 100], ["20261213-111500-load.lbm", 200]]) {
+    // As the keeper names them: why, then when; a hidden name is a copy being written.
+    for (const [name, size] of [["stop-20261213-111500.lbm", 100], ["laden-20261213-101500.lbm", 200],
+                                ["overschreven-20261213-111501-2-HUIS.LBM", 300], [".kopie-1", 50]]) {
       palvoro.FS.writeFile(`/palvoro/recovered/${name}`, new Uint8Array(size).fill(7));
       palvoro.onRecovered(`/palvoro/recovered/${name}`);
     }
@@ -616,7 +618,10 @@ await step("the drawings palvoro kept are listed, newest first, each to download
     for (const link of links) sizes.push((await (await fetch(link.href)).arrayBuffer()).byteLength);
     return {hidden: document.getElementById("history").hidden, names: links.map((a) => a.download), sizes};
   });
-  assert.deepEqual(listed, {hidden: false, names: ["20261213-111500-load.lbm", "20261213-101500-stop.lbm"], sizes: [200, 100]});
+  assert.deepEqual(listed, {hidden: false,
+                            names: ["overschreven-20261213-111501-2-HUIS.LBM", "stop-20261213-111500.lbm",
+                                    "laden-20261213-101500.lbm"],
+                            sizes: [300, 100, 200]});
 });
 
 // --- morvane ---------------------------------------------------------------------------
