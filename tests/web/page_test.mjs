@@ -372,6 +372,11 @@ await step("palvoro opens on the title menu, pixel for pixel as natively", async
     return [r.left, r.top, r.width, r.height];
   });
   assert.deepEqual(box, [0, 0, 640, 480], "?bare shows the canvas at scale 1 in the corner");
+  // The page opens palvoro's stores before the program does, by name: a name the program
+  // does not store under would be left behind as an empty database of version 1.
+  const stores = await page.evaluate(async () =>
+    (await indexedDB.databases()).map(({name, version}) => `${name} ${version > 1 ? "in use" : "empty"}`).sort());
+  assert.deepEqual(stores, ["/drive_c in use", "/palvoro in use"], "the stores the page opens early");
 });
 
 await step("draw opens the editor and a dragged line is on the canvas", async () => {
