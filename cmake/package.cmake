@@ -16,8 +16,9 @@ scrolling, and a file browser for loading and saving uncompressed ILBM (.LBM)
 files. It runs on a PC of its own, shown in a window, with DOS drives on
 folders of your choice.
 
-morvane converts a 16-colour ILBM or PCX picture into assembler source that
-holds its four bit planes, or its colour map.")
+morvane converts a 16-colour ILBM, PCX or palette PNG picture into assembler
+(MASM, NASM, GNU as) or C source that holds its four bit planes, or its colour
+map.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PV_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -5,12 +5,14 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "converter/asm_syntax.h"
 #include "converter/asm_writer.h"
 #include "converter/command_line.h"
 #include "converter/console_windows.h"
 #include "converter/pcx_reader.h"
+#include "converter/png_reader.h"
 #include "files/ilbm_reader.h"
 #include "graphics/context.h"
 #include "pc/machine.h"
@@ -39,6 +41,8 @@ struct ConverterState {
   files::PictureSize pictureSize{};
   files::LoadTarget loadTarget{};
   PcxReader pcx{};
+  PngReader png{};
+  std::string pngMessage;  // the failure window's text for a refused PNG
 
   OutputBuffer output{};
   uint16_t outputHandle = 0;

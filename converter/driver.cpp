@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "converter/driver_texts.h"
+#include "converter/png_texts.h"
 #include "graphics/palette.h"
 #include "graphics/plane_buffers.h"
 #include "pc/core/enum_table.h"
@@ -95,14 +96,24 @@ constexpr pc::EnumTable<files::LoadStatus, std::optional<MessageCode>> kIlbmAnsw
     {files::LoadStatus::NotSixteenColours, MessageCode::IlbmNotSixteenColours},
 };
 
-// Every PCX refusal ends the run.
-constexpr pc::EnumTable<PcxStatus, MessageCode> kPcxAnswers{
+// A file that is no PCX file goes on to the PNG reader; every other PCX refusal ends
+// the run.
+constexpr pc::EnumTable<PcxStatus, std::optional<MessageCode>> kPcxAnswers{
     {PcxStatus::CannotOpen, MessageCode::PcxCannotOpen},
     {PcxStatus::NoMemory, MessageCode::PcxNoMemory},
     {PcxStatus::ReadError, MessageCode::PcxReadError},
-    {PcxStatus::NotPcx, MessageCode::PcxNotPcx},
+    {PcxStatus::NotPcx, kNextFormat},
     {PcxStatus::UnsupportedColors, MessageCode::PcxUnsupportedColors},
     {PcxStatus::TooLarge, MessageCode::PcxTooLarge},
+};
+
+// The PNG reader's trouble with the file itself, in the words of the PCX reader's; a
+// refused picture gets a text of its own (png_texts.h).
+constexpr pc::EnumTable<PngStatus, std::optional<MessageCode>> kPngAnswers{
+    {PngStatus::CannotOpen, MessageCode::PcxCannotOpen},
+    {PngStatus::NoMemory, MessageCode::PcxNoMemory},
+    {PngStatus::ReadError, MessageCode::PcxReadError},
+    {PngStatus::Refused, std::nullopt},
 };
 
 // The codes the driver shows besides the readers' answers.
@@ -128,7 +139,11 @@ Attempt LoadAsIlbm(ConverterState& state) {
 
 Attempt LoadAsPcx(ConverterState& state) {
   PcxResult read = ReadPcxFile(state.machine, state.pcx, state.words.input.data());
-  if (!read.ok()) ShowLoadFailure(state, kPcxAnswers[read.error()]);
+  if (!read.ok()) {
+    if (std::optional<MessageCode> message = kPcxAnswers[read.error()])
+      ShowLoadFailure(state, *message);
+    return Attempt::NotThisFormat;
+  }
   CloseWindow(state.windows);
   if (!ShowPcx(state.machine, state.pcx).ok() || !FitsPlanes(state.pcx))
     ShowLoadFailure(state, kCannotShow);
@@ -139,14 +154,37 @@ Attempt LoadAsPcx(ConverterState& state) {
   return Attempt::Loaded;
 }
 
+// A palette PNG is shown as the eight-bit PCX picture it equals, and taken from the
+// screen as one.
+Attempt LoadAsPng(ConverterState& state) {
+  PngResult read = ReadPngFile(state.machine, state.png, state.words.input.data());
+  if (!read.ok()) {
+    if (std::optional<MessageCode> message = kPngAnswers[read.error()])
+      ShowLoadFailure(state, *message);
+    if (state.png.refusal.kind == PngRefusalKind::NotPng) return Attempt::NotThisFormat;
+    state.pngMessage = PngRefusalText(state.png.refusal);
+    ShowFailure(state, kLoadFailureTitle, state.pngMessage.c_str());
+  }
+  CloseWindow(state.windows);
+  const PcxPicture& picture = state.png.picture;
+  if (!ShowPcxPicture(state.machine, picture).ok() || !picture.FitsPlanes())
+    ShowLoadFailure(state, kCannotShow);
+  state.pictureSize = {picture.header.info.width, picture.header.info.height,
+                       picture.PlaneBytesPerRow()};
+  graphics::SaveBlock(state.graphics, 0, 0, kScreenWidthMinus1, kScreenHeightMinus1, 0, 0);
+  graphics::ReadColorMap(state.graphics, state.colorMap.data());
+  return Attempt::Loaded;
+}
+
 // The formats in the order they are tried, each after its line in the progress box.
 struct PictureFormat {
   int progressLine;
   Attempt (*load)(ConverterState&);
 };
-constexpr std::array<PictureFormat, 2> kPictureFormats{{
+constexpr std::array<PictureFormat, 3> kPictureFormats{{
     {2, LoadAsIlbm},
     {3, LoadAsPcx},
+    {4, LoadAsPng},
 }};
 
 void LoadPicture(ConverterState& state) {

@@ -25,8 +25,8 @@ enum class ExitCode : uint8_t {
 // then exit code 1. A host uses it to refuse an output before the run.
 [[noreturn]] void ShowOutputFailure(ConverterState& state, const char* text);
 
-// The progress box (columns 10-60, rows 5-21) with its title, and its four lines: 0
-// memory, 1 clearing, 2 trying ILBM, 3 trying PCX.
+// The progress box (columns 10-60, rows 5-21) with its title, and its five lines: 0
+// memory, 1 clearing, 2 trying ILBM, 3 trying PCX, 4 trying PNG.
 void OpenProgressBox(ConverterState& state);
 void ShowProgress(ConverterState& state, int line);
 

@@ -16,14 +16,15 @@ constexpr const char* kLongBanner =
     " morvane 1.0: PCX/LBM -> ASM konverteerder - PCX/LBM -> ASM convertor ";
 static_assert(std::string_view(kLongBanner).size() == 70);
 
-constexpr std::array<const char*, 4> kProgressLines{
+constexpr std::array<const char*, 5> kProgressLines{
     "- Bezetten geheugen voor virtueel scherm ...\r- Allocate memory for virtual screen ...",
     "- Wissen virteel scherm ...\r- Clear virtual screen ...",
     "- LBM bestand???\r- LBM file???",
     "- Nee, PCX bestand???\r- No, PCX file???",
+    "- Nee, PNG bestand???\r- No, PNG file???",
 };
 // Where each progress line goes, inside the box.
-constexpr std::array<uint8_t, 4> kProgressRows{1, 4, 7, 10};
+constexpr std::array<uint8_t, 5> kProgressRows{1, 4, 7, 10, 13};
 
 constexpr const char* kUsageText =
     " PCX/LBM -> ASM konverteerder                PCX/LBM -> ASM convertor\r"

@@ -83,7 +83,7 @@ std::string HostHelp() {
          "       " +
          kProgramName +
          " --help | --version\n"
-         "Converts the 16-colour ILBM or PCX picture INPUT into the source\n"
+         "Converts the 16-colour ILBM, PCX or palette PNG picture INPUT into the source\n"
          "OUTPUT: its four bit planes under the public name NAME or, with k (any word that\n"
          "starts with k or K), its 16 colours. OUTPUT is written whole or not at all; a\n"
          "link is written through. Put -- first for an INPUT named --help or --version.\n"

@@ -8,8 +8,6 @@ namespace converter {
 namespace {
 
 constexpr uint32_t kMaxReadBytes = 65535;  // one DOS read
-constexpr uint8_t kSeekFromStart = 0, kSeekFromEnd = 2;
-constexpr uint8_t kReadOnlyAccess = 0;
 
 constexpr uint16_t kPlanarRowBytes = 80, kMode13hRowBytes = 320, kVesaRowBytes = 640;
 
@@ -104,7 +102,7 @@ PcxResult ReadPcxFile(pc::Machine& machine, PcxReader& reader, const char* name)
   ReleaseBuffer(machine, reader);
   reader = PcxReader{};
   pc::Dos& dos = machine.dos;
-  pc::DosResult<uint16_t> opened = dos.Open(name, kReadOnlyAccess);
+  pc::DosResult<uint16_t> opened = dos.Open(name, pc::openmode::kRead);
   if (!opened.ok()) return Refuse(PcxStatus::CannotOpen);
   const uint16_t handle = opened.value;
   auto fail = [&](PcxStatus status) {
@@ -113,8 +111,8 @@ PcxResult ReadPcxFile(pc::Machine& machine, PcxReader& reader, const char* name)
     return Refuse(status);
   };
 
-  pc::DosResult<uint32_t> end = dos.Seek(handle, kSeekFromEnd, 0);
-  pc::DosResult<uint32_t> start = dos.Seek(handle, kSeekFromStart, 0);
+  pc::DosResult<uint32_t> end = dos.Seek(handle, pc::seekfrom::kEnd, 0);
+  pc::DosResult<uint32_t> start = dos.Seek(handle, pc::seekfrom::kStart, 0);
   if (!end.ok() || !start.ok()) return fail(PcxStatus::ReadError);
   const uint32_t paragraphs = end.value / 16 + 2;
   pc::AllocResult block = paragraphs > 0xFFFF ? pc::AllocResult{pc::DosError::InsufficientMemory}

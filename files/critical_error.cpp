@@ -1,37 +1,35 @@
 #include "files/critical_error.h"
 
-#include <array>
-
 #include "files/alert_box.h"
 
 namespace files {
 
 namespace {
 
-constexpr std::array<const char*, kDosMessageCount> kDosMessages = {
-    "00h Schrijfbeveiliging staat aan!",
-    "01h Onbekende unit voor driver",
-    "02h Drive niet klaar!",
-    "03h Onbekend kommando gegeven aan driver!",
-    "04h Data fout (slechte CRC)",
-    "05h bad device driver request structure length",
-    "06h Seek fout!",
-    "07h Onbekend media type!",
-    "08h Sektor niet gevonden!",
-    "09h Printer heeft geen papier meer!",
-    "0Ah Schrijf fout!",
-    "0Bh Lees fout",
-    "0Ch Algemene failure",
-    "0Dh (DOS 3+) sharing violation",
-    "0Eh (DOS 3+) lock violation",
-    "0Fh Foutieve diskette wissel!",
-    "10h (DOS 3+) FCB unavailable",
-    "11h (DOS 3+) sharing buffer overflow",
-    "12h (DOS 4+) code page mismatch",
-    "13h (DOS 4+) Geen invoer meer!",
-    "14h (DOS 4+) Te weinig schijfruimte!",
-    "15h Onbekende fout!",
+constexpr pc::EnumTable<pc::CriticalCode, const char*> kDosMessages{
+    {pc::CriticalCode::WriteProtected, "00h Schrijfbeveiliging staat aan!"},
+    {pc::CriticalCode::UnknownUnit, "01h Onbekende unit voor driver"},
+    {pc::CriticalCode::DriveNotReady, "02h Drive niet klaar!"},
+    {pc::CriticalCode::UnknownCommand, "03h Onbekend kommando gegeven aan driver!"},
+    {pc::CriticalCode::DataError, "04h Data fout (slechte CRC)"},
+    {pc::CriticalCode::BadRequestLength, "05h bad device driver request structure length"},
+    {pc::CriticalCode::SeekError, "06h Seek fout!"},
+    {pc::CriticalCode::UnknownMedia, "07h Onbekend media type!"},
+    {pc::CriticalCode::SectorNotFound, "08h Sektor niet gevonden!"},
+    {pc::CriticalCode::OutOfPaper, "09h Printer heeft geen papier meer!"},
+    {pc::CriticalCode::WriteFault, "0Ah Schrijf fout!"},
+    {pc::CriticalCode::ReadFault, "0Bh Lees fout"},
+    {pc::CriticalCode::GeneralFailure, "0Ch Algemene failure"},
+    {pc::CriticalCode::SharingViolation, "0Dh (DOS 3+) sharing violation"},
+    {pc::CriticalCode::LockViolation, "0Eh (DOS 3+) lock violation"},
+    {pc::CriticalCode::InvalidDiskChange, "0Fh Foutieve diskette wissel!"},
+    {pc::CriticalCode::FcbUnavailable, "10h (DOS 3+) FCB unavailable"},
+    {pc::CriticalCode::SharingBufferOverflow, "11h (DOS 3+) sharing buffer overflow"},
+    {pc::CriticalCode::CodePageMismatch, "12h (DOS 4+) code page mismatch"},
+    {pc::CriticalCode::OutOfInput, "13h (DOS 4+) Geen invoer meer!"},
+    {pc::CriticalCode::DiskFull, "14h (DOS 4+) Te weinig schijfruimte!"},
 };
+constexpr const char* kUnknownError = "15h Onbekende fout!";
 
 constexpr const char* kSystemErrorTitle = "Systeemfout!";
 constexpr const char* kNoAccess = "\a\aGeen toegang tot schijfeenheid :\a\a$";
@@ -41,11 +39,11 @@ constexpr uint8_t kLastDrive = 26;         // Z:
 
 }  // namespace
 
-const char* DosErrorMessage(uint8_t code) {
-  return kDosMessages[code < kDosMessageCount ? code : kDosMessageCount - 1];
+const char* DosErrorMessage(pc::CriticalCode code) {
+  return size_t(code) < kDosMessages.kSize ? kDosMessages[code] : kUnknownError;
 }
 
-pc::CriticalAction CriticalErrorHandler(ui::Input& in, FileState& state, uint8_t code) {
+pc::CriticalAction CriticalErrorHandler(ui::Input& in, FileState& state, pc::CriticalCode code) {
   // After the reset the pointer is hidden whatever it was; show and hide leave the
   // counter where exactly one ShowPointer makes it visible again.
   ui::ResetMouse(in);

@@ -10,15 +10,16 @@
 
 namespace files {
 
-constexpr uint8_t kDiskFullCode = 0x14;  // raised by the writer itself on a short write
-constexpr int kDosMessageCount = 22;     // codes 00h to 15h
+// Raised by the writer itself on a short write.
+constexpr pc::CriticalCode kDiskFullCode = pc::CriticalCode::DiskFull;
 
-// The DOS error message for a critical-error code; codes above 15h give the 15h text.
-const char* DosErrorMessage(uint8_t code);
+// The DOS error message for a critical-error code; a code DOS does not define (above
+// 14h) gives the text of 15h, "unknown error".
+const char* DosErrorMessage(pc::CriticalCode code);
 
 // The graphics handler: resets the mouse, raises CriticalErrorFlag, shows the alert box
 // titled "Systeemfout!" with the message for the code, answers fail.
-pc::CriticalAction CriticalErrorHandler(ui::Input& in, FileState& state, uint8_t code);
+pc::CriticalAction CriticalErrorHandler(ui::Input& in, FileState& state, pc::CriticalCode code);
 
 // The start-up handler: a text line naming the drive (0 = A:), a key, fail.
 pc::CriticalAction StartupErrorHandler(pc::Machine& machine, uint8_t drive);

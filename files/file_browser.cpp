@@ -6,6 +6,7 @@
 
 #include "files/dialog_drawing.h"
 #include "graphics/text.h"
+#include "pc/bios/bios_data_area.h"
 
 namespace files {
 
@@ -81,10 +82,8 @@ constexpr uint8_t kDriveLetterColumn = 28, kDriveLetterStep = 5, kDriveLetterRow
 constexpr const char* kPicturePattern = "*.LBM";
 constexpr const char* kAllPattern = "*.*";
 constexpr uint16_t kOrdinaryFiles = 0;
-constexpr uint8_t kDirectoryOnly = 0x10;
-constexpr int kDtaAttribute = 21, kDtaName = 30, kListedNameBytes = 12;
+constexpr int kListedNameBytes = 12;
 
-constexpr uint16_t kEquipmentSegment = 0x0040, kEquipmentOffset = 0x10;
 constexpr uint8_t kFloppyCountBits = 0xC0;
 
 enum class Listing { Pictures, Directories };
@@ -304,12 +303,12 @@ void Browser::List(Listing listing) {
   count_ = 0;
   bool pictures = listing == Listing::Pictures;
   auto found = dos.FindFirst(pictures ? kPicturePattern : kAllPattern,
-                             pictures ? kOrdinaryFiles : kDirectoryOnly);
+                             pictures ? kOrdinaryFiles : pc::attr::kDirectory);
   while (found.ok() && count_ < kNameListCapacity) {
     const uint8_t* entry = state_.searchRecord.data();
-    if (pictures || entry[kDtaAttribute] == kDirectoryOnly) {
+    if (pictures || entry[pc::dta::kAttribute] == pc::attr::kDirectory) {
       char* record = Record(count_);
-      std::memcpy(record, entry + kDtaName, kListedNameBytes);
+      std::memcpy(record, entry + pc::dta::kName, kListedNameBytes);
       record[kListedNameBytes] = 0;
       record[kListedNameBytes + 1] = 0;
       ++count_;
@@ -366,7 +365,7 @@ int Browser::PollButton() {
 
 // Both floppy-count bits clear in the BIOS equipment word: one floppy drive.
 bool Browser::OneFloppy() {
-  const uint8_t* word = g_.machine.memory.At(kEquipmentSegment, kEquipmentOffset);
+  const uint8_t* word = g_.machine.memory.At(pc::bda::kSegment, pc::bda::kEquipment);
   return (word[0] & kFloppyCountBits) == 0;
 }
 

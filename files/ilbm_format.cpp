@@ -59,7 +59,7 @@ pc::Result<IlbmHeaderFields, IlbmRefusal> CheckIlbmHeader(std::span<const uint8_
 pc::Result<IlbmLayout, IlbmRefusal> ParseIlbm(std::span<const uint8_t> file, IlbmLimits limits) {
   auto checked = CheckIlbmHeader(file.first(std::min<size_t>(file.size(), ilbm::kHeaderBytes)),
                                  file.size(), limits);
-  if (!checked.ok()) return Refuse(checked.error());
+  if (!checked.ok()) return checked.failure();
 
   IlbmLayout layout;
   layout.header = checked.value();

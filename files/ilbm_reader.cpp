@@ -10,8 +10,6 @@ namespace files {
 namespace {
 
 constexpr uint16_t kPieceBytes = 32768;  // two reads per 64 KiB of file
-constexpr uint8_t kSeekFromStart = 0, kSeekFromEnd = 2;
-constexpr uint8_t kReadOnlyAccess = 0;
 constexpr int kColors = 16;
 
 constexpr pc::EnumTable<IlbmRefusal, LoadStatus> kRefusalStatus{
@@ -132,12 +130,12 @@ void ApplyIlbm(pc::Machine& machine, const LoadTarget& target, PictureSize& size
 LoadResult LoadIlbm(pc::Machine& machine, const LoadTarget& target, PictureSize& sizeRecord,
                     const char* fileName, ClearFirst clear) {
   pc::Dos& dos = machine.dos;
-  auto opened = dos.Open(fileName, kReadOnlyAccess);
+  auto opened = dos.Open(fileName, pc::openmode::kRead);
   if (!opened.ok()) return Refuse(LoadStatus::CannotOpen);
   OpenFile file(dos, opened.value);
 
-  auto end = dos.Seek(file.handle(), kSeekFromEnd, 0);
-  if (!end.ok() || !dos.Seek(file.handle(), kSeekFromStart, 0).ok()) {
+  auto end = dos.Seek(file.handle(), pc::seekfrom::kEnd, 0);
+  if (!end.ok() || !dos.Seek(file.handle(), pc::seekfrom::kStart, 0).ok()) {
     return Refuse(LoadStatus::CannotOpen);
   }
   const uint32_t fileSize = end.value;

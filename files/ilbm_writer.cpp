@@ -12,15 +12,13 @@ namespace files {
 namespace {
 
 constexpr uint16_t kNormalAttributes = 0;
-constexpr uint8_t kReadWrite = 2;
 constexpr int kRows = 480;
 constexpr uint16_t kPlaneRowBytes = 80;
 constexpr const char* kSaveError = "Fout tijdens het bewaren van het bestand!";
 constexpr const char* kPictureExtension = "LBM";
 constexpr const char* kSeparators = "\\/:";
-// A DOS path: 64 bytes of directory, the drive, a name of 8.3 and a backup extension.
+// A DOS path: 64 bytes of directory, the drive and a name of 8.3.
 constexpr size_t kPathBytes = 96;
-constexpr int kBackupNames = 16;
 
 // The drive and folder part of a DOS path, separator included ("" for the current one).
 std::string FolderOf(const char* name) {
@@ -53,17 +51,11 @@ bool WriteRows(pc::Machine& machine, FileState& state, uint16_t handle) {
   return true;
 }
 
-// Moves the old file out of the way under a name of the temporary's, none of them taken.
-bool MoveAside(pc::Dos& dos, const char* name, const std::string& temporary, std::string& backup) {
-  for (int n = 0; n < kBackupNames; ++n) {
-    char extension[8];
-    std::snprintf(extension, sizeof extension, ".%03X", n);
-    backup = temporary + extension;
-    auto renamed = dos.Rename(name, backup.c_str());
-    if (renamed.ok()) return true;
-    if (renamed.error != pc::DosError::AccessDenied) return false;  // 05h: that one is taken
-  }
-  return false;
+// The last component of a DOS path: the name the written file takes in its folder.
+std::string NameOf(const char* name) {
+  std::string text(name);
+  size_t cut = text.find_last_of(kSeparators);
+  return cut == std::string::npos ? text : text.substr(cut + 1);
 }
 
 void RaiseDiskFull(pc::Machine& machine) {
@@ -97,44 +89,35 @@ WriteOutcome WritePictureAs(graphics::Graphics& g, FileState& state, const char*
   std::snprintf(temporaryPath, sizeof temporaryPath, "%s", FolderOf(name).c_str());
   auto created = dos.CreateUnique(temporaryPath, sizeof temporaryPath, kNormalAttributes);
   if (!created.ok()) return WriteOutcome::CannotCreate;
-  std::string temporary = temporaryPath;
+  const uint16_t handle = created.value;
+  using Placing = pc::Dos::Placing;
   auto discard = [&](WriteOutcome outcome) {
-    dos.Delete(temporary.c_str());
+    dos.PutInPlace(handle, nullptr, Placing::Remove);
     return outcome;
   };
 
-  // What stands under the name: nothing (or a name DOS refuses, which the final rename
-  // meets), a file to replace, or something a create would not replace either.
-  bool replacing = false;
-  auto opened = dos.Open(name, kReadWrite);
+  // What stands under the name: nothing (or a name DOS refuses, which putting the file
+  // in place meets), a file to replace, or something a create would not replace either.
+  // Looked at before the writing, so a refusal costs no 150 KB.
+  auto opened = dos.Open(name, pc::openmode::kReadWrite);
   if (opened.ok()) {
-    replacing = true;
     dos.Close(opened.value);
+    if (existing == ExistingFile::Keep) return discard(WriteOutcome::CannotReplace);
   } else if (opened.error != pc::DosError::FileNotFound) {
-    dos.Close(created.value);
-    return discard(WriteOutcome::CannotReplace);
-  }
-  if (replacing && existing == ExistingFile::Keep) {
-    dos.Close(created.value);
     return discard(WriteOutcome::CannotReplace);
   }
 
-  bool complete = WriteRows(machine, state, created.value);
-  bool closed = dos.Close(created.value).ok();  // the last bytes reach the disk here
-  if (!complete || !closed) return discard(WriteOutcome::DiskFull);
-
-  if (!replacing) {
-    if (!dos.Rename(temporary.c_str(), name).ok()) return discard(WriteOutcome::CannotReplace);
-    return WriteOutcome::Written;
-  }
-  std::string backup;
-  if (!MoveAside(dos, name, temporary, backup)) return discard(WriteOutcome::CannotReplace);
-  if (!dos.Rename(temporary.c_str(), name).ok()) {
-    dos.Rename(backup.c_str(), name);
-    return discard(WriteOutcome::CannotReplace);
-  }
-  dos.Delete(backup.c_str());
-  return WriteOutcome::Written;
+  // Every byte on the disk (the commit reports what the write-behind could not put there)
+  // before the file takes the name; the old file goes in the same rename.
+  if (!WriteRows(machine, state, handle) || !dos.Commit(handle).ok())
+    return discard(WriteOutcome::DiskFull);
+  const std::string last = NameOf(name);
+  const auto placed =
+      dos.PutInPlace(handle, last.c_str(),
+                     existing == ExistingFile::Keep ? Placing::KeepExisting : Placing::Replace);
+  if (placed.ok()) return WriteOutcome::Written;
+  return placed.error == pc::DosError::DiskFull ? WriteOutcome::DiskFull
+                                                : WriteOutcome::CannotReplace;
 }
 
 std::string WithPictureExtension(const char* typed) {
@@ -170,6 +153,20 @@ bool SavePicture(ui::Input& in, FileState& state) {
 bool WritePictureFile(graphics::Graphics& g, FileState& state, uint16_t handle) {
   graphics::ReadPalette(g, state.headerTemplate.data() + kColorMapOffset);
   return WriteRows(g.machine, state, handle);
+}
+
+std::vector<uint8_t> PictureFileBytes(graphics::Graphics& g, FileState& state) {
+  graphics::ReadPalette(g, state.headerTemplate.data() + kColorMapOffset);
+  std::vector<uint8_t> bytes(state.headerTemplate.begin(),
+                             state.headerTemplate.begin() + kIlbmHeaderBytes);
+  bytes.reserve(kSavedFileBytes);
+  for (int row = 0; row < kRows; ++row) {
+    for (int plane = 0; plane < 4; ++plane) {
+      const uint8_t* bytesOfRow = PlaneRow(g.machine, state.loadTarget, plane, row);
+      bytes.insert(bytes.end(), bytesOfRow, bytesOfRow + kPlaneRowBytes);
+    }
+  }
+  return bytes;
 }
 
 }  // namespace files

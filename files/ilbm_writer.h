@@ -2,7 +2,9 @@
 // The ILBM writer: the paint program's picture (the plane buffers that the reader's
 // target locates) as a 640 x 480, four-plane, uncompressed file of 153738 bytes with the
 // colours that are set at the moment of saving.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "files/file_state.h"
 #include "graphics/context.h"
@@ -27,11 +29,11 @@ enum class ExistingFile { Replace, Keep };
 
 // Writes the picture to the DOS path `name`, used as given, with no dialog. The bytes
 // go to a new file beside it, under a name DOS makes up, and only when all of them are
-// on the disk does that file take the name: an old file first moves to a backup name,
-// and is deleted once the new one stands in its place (or moved back if that fails), so
-// a failure at any step leaves the old file whole under its own name. With Keep an
-// existing file is left alone (CannotReplace). DOS's critical errors still reach the
-// INT 24h handler.
+// on the disk does that file take the name, in place of an old file in one step, in the
+// folder it was made in (Dos::PutInPlace): the old file is never under another name, and
+// a failure at any step leaves it whole and removes the new one. With Keep an existing
+// file is left alone (CannotReplace). DOS's critical errors still reach the INT 24h
+// handler.
 WriteOutcome WritePictureAs(graphics::Graphics& g, FileState& state, const char* name,
                             ExistingFile existing = ExistingFile::Replace);
 
@@ -39,6 +41,9 @@ WriteOutcome WritePictureAs(graphics::Graphics& g, FileState& state, const char*
 // open for writing; false at the first write that falls short (the last bytes reach the
 // disk at the close, which can fail too). Reports nothing to the user.
 bool WritePictureFile(graphics::Graphics& g, FileState& state, uint16_t handle);
+
+// The same file's bytes, in memory: a copy of the picture kept outside the drives.
+std::vector<uint8_t> PictureFileBytes(graphics::Graphics& g, FileState& state);
 
 // The name as typed, with ".LBM" when its last component has no extension.
 std::string WithPictureExtension(const char* typed);

@@ -15,6 +15,7 @@ build="$(realpath -m "${3:-$source_dir/build-fuzz}")"
 case "$name" in
   ilbm) max_len=8192 ;;
   pcx) max_len=200000 ;;
+  png) max_len=65536 ;;
   *) echo "run_fuzz.sh: no fuzzer called '$name'" >&2; exit 2 ;;
 esac
 

@@ -1,5 +1,6 @@
 #include "paint/file_actions.h"
 
+#include "paint/discard_notice.h"
 #include "paint/load_save_actions.h"
 
 namespace paint {
@@ -13,9 +14,14 @@ Screen Next(ActionResult result) {
 }  // namespace
 
 Screen RunLoadAction(PaintState& state) {
+  // What a load replaces, taken while it is still there; kept only if a picture loads.
+  const std::vector<uint8_t> unsaved = UnsavedPictureBytes(state);
   const ActionResult result =
       LoadAction(state.input, state.files, state.startup.driveCount, state.hits.menuButtons);
-  if (result == ActionResult::OpenEditor) state.pictureChanged = false;  // a picture loaded
+  if (result == ActionResult::OpenEditor) {  // a picture loaded
+    TellDiscardedPicture(state.machine, pc::DiscardReason::Load, unsaved);
+    state.pictureChanged = false;
+  }
   return Next(result);
 }
 

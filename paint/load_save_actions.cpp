@@ -5,6 +5,7 @@
 #include "files/file_name_entry.h"
 #include "files/ilbm_reader.h"
 #include "files/ilbm_writer.h"
+#include "paint/discard_notice.h"
 #include "pc/core/enum_table.h"
 
 namespace paint {
@@ -56,7 +57,11 @@ ActionResult SaveAction(ui::Input& in, files::FileState& files, bool* saved) {
   if (files::EnterFileName(in.g, files) == files::EntryResult::Cancelled) {
     return ActionResult::BackToMenu;
   }
+  // What the save will replace, read while it is still there; kept once it is replaced.
+  const FileToReplace old =
+      ReadFileToReplace(in.g.machine, files::WithPictureExtension(files.fileNameBuffer.data()));
   const bool written = files::SavePicture(in, files);
+  if (written) TellReplacedFile(in.g.machine, old);
   if (saved) *saved = written;
   return ActionResult::OpenEditor;
 }

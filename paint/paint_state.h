@@ -2,6 +2,8 @@
 // The one state object of a palvoro run: the graphics context, the input layer, the
 // editor and start-up state, the hit tables and the tool table. Every screen and tool
 // takes it by reference; nothing lives in globals.
+#include <functional>
+
 #include "files/file_state.h"
 #include "graphics/context.h"
 #include "paint/editor.h"
@@ -39,6 +41,9 @@ struct PaintState {
   bool pictureChanged = false;
   // The drawing area shows the view, newer than the plane buffers' copy of it.
   bool viewOnScreen = false;
+  // Set while a rubber band is on the screen (drawn by XOR, not part of the picture):
+  // draws it once more, which takes it off. A rescue copy calls it first.
+  std::function<void()> takeOffRubberBand;
   // Last, so it goes first: DOS drops the routine before what the routine uses is gone.
   pc::CriticalRegistration criticalHandler;
 };

@@ -32,13 +32,20 @@ Screen Visit(PaintState& state, Screen screen) {
   ExitProgram(state);
 }
 
-// The host may ask whether closing would lose the picture for as long as the state lives.
+// The host may ask whether closing would lose the picture, and end the run from inside a
+// poll, for as long as the state lives.
 class UnsavedPictureGuard {
  public:
-  UnsavedPictureGuard(pc::Machine& machine, const PaintState& state) : machine_(machine) {
+  UnsavedPictureGuard(pc::Machine& machine, PaintState& state) : machine_(machine) {
     machine_.exitGuard.unsavedWork = [&state] { return state.pictureChanged; };
+    machine_.exitGuard.endFromPoll = [&state](const pc::HostClosed& closed) {
+      LeaveOnHostClose(state, closed);
+    };
   }
-  ~UnsavedPictureGuard() { machine_.exitGuard.unsavedWork = nullptr; }
+  ~UnsavedPictureGuard() {
+    machine_.exitGuard.unsavedWork = nullptr;
+    machine_.exitGuard.endFromPoll = nullptr;
+  }
   UnsavedPictureGuard(const UnsavedPictureGuard&) = delete;
   UnsavedPictureGuard& operator=(const UnsavedPictureGuard&) = delete;
 

@@ -30,6 +30,11 @@ bool Exists(PaintState& state, const std::string& name) {
 
 std::string WriteRescueCopy(PaintState& state) {
   pc::Dos& dos = state.machine.dos;
+  // A line or box being dragged is not part of the picture yet.
+  if (state.takeOffRubberBand) {
+    state.takeOffRubberBand();
+    state.takeOffRubberBand = nullptr;
+  }
   if (state.viewOnScreen) StoreView(state);
   for (int number = 1; number <= kMaxNumber; ++number) {
     const std::string name = RescueName(number);

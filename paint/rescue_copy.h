@@ -8,7 +8,8 @@
 
 namespace paint {
 
-// Takes the view on the screen into the plane buffers first when the editor shows it.
+// Takes the view on the screen into the plane buffers first when the editor shows it,
+// without a rubber band that is on the screen: the picture as it was before the drag.
 // Never replaces a file: the first of REDDING1.LBM ... REDDIN99.LBM that does not exist,
 // made with create-new.
 // Returns the DOS path written (C:\REDDING1.LBM), or empty when no copy could be made;

@@ -6,6 +6,7 @@
 #include "files/critical_error.h"
 #include "files/ilbm_reader.h"
 #include "graphics/primitives.h"
+#include "paint/discard_notice.h"
 #include "paint/messages.h"
 #include "paint/rescue_copy.h"
 #include "paint/version.h"
@@ -126,6 +127,8 @@ void LeaveOnHostClose(PaintState& state, const pc::HostClosed& closed) {
   // The saved critical-error handler goes back first: it fails a disk error quietly,
   // and nobody is there to click the program's own box.
   RestoreDosState(state);
+  // Leaving after the close question ("Afsluiten") drops the picture as the stop sign does.
+  if (!closed.rescue) TellDiscardedPicture(state, pc::DiscardReason::Close);
   if (closed.rescue && state.pictureChanged) {
     const std::string name = WriteRescueCopy(state);
     machine.exitGuard.rescue =

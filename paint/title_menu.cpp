@@ -5,6 +5,7 @@
 #include "graphics/plane_buffers.h"
 #include "graphics/plane_picture.h"
 #include "graphics/primitives.h"
+#include "paint/discard_notice.h"
 #include "paint/editor.h"
 
 namespace paint {
@@ -52,10 +53,12 @@ Screen RunMenuLoop(PaintState& state) {
     ui::DrawRaisedFrame(in, hit);
     switch (MenuButton(hit)) {
       case MenuButton::Draw:
+        TellDiscardedPicture(state, pc::DiscardReason::NewPicture);
         graphics::ClearPlaneBuffers(state.graphics, kWhitePlaneByte, kPlaneBytes);
         state.pictureChanged = false;
         return Screen::Editor;
       case MenuButton::Stop:
+        TellDiscardedPicture(state, pc::DiscardReason::Stop);
         return Screen::Exit;
       case MenuButton::Load:
         return Screen::Load;

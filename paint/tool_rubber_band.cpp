@@ -55,6 +55,17 @@ struct Stroke {
   bool drawn = false;  // a rubber band is on the screen
 };
 
+// The band now on the screen, for a rescue copy to take off (paint_state.h): the values
+// are copied, as the copy may be made after this stroke's frame is gone.
+void NoteBand(PaintState& state, ShapeDrawer shape, Point anchor, Point at) {
+  graphics::Graphics& g = state.graphics;
+  state.takeOffRubberBand = [&g, shape, anchor, at] {
+    g.shape.rasterOp = graphics::kXor;
+    shape(g, anchor, at, kRubberBandColor);
+    g.shape.rasterOp = graphics::kReplace;
+  };
+}
+
 // Polls until the left button alone is down inside the drawing area. A press outside
 // that is dragged in starts the stroke at the first position polled inside.
 std::optional<Stroke> WaitForStroke(PaintState& state) {
@@ -83,11 +94,13 @@ void FollowStroke(PaintState& state, ShapeDrawer shape, Stroke stroke) {
       stroke.drawn = true;
       ui::HidePointer(in);
       shape(g, stroke.anchor, stroke.current, kRubberBandColor);
+      NoteBand(state, shape, stroke.anchor, stroke.current);
       ui::ShowPointer(in);
     } else if (stroke.current != stroke.last) {
       ui::HidePointer(in);
       shape(g, stroke.anchor, stroke.last, kRubberBandColor);
       shape(g, stroke.anchor, stroke.current, kRubberBandColor);
+      NoteBand(state, shape, stroke.anchor, stroke.current);
       ui::ShowPointer(in);
     }
     stroke.last = stroke.current;
@@ -120,6 +133,9 @@ void FollowStroke(PaintState& state, ShapeDrawer shape, Stroke stroke) {
 void RubberBandTool(PaintState& state, Member member) {
   if (std::optional<Stroke> stroke = WaitForStroke(state))
     FollowStroke(state, kMemberShapes[int(member)], *stroke);
+  // No band of this stroke is on the screen now: it was taken off, or left to the
+  // picture by a change of tool.
+  state.takeOffRubberBand = nullptr;
   ui::FreePointer(state.input);
   state.graphics.shape.rasterOp = graphics::kReplace;
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "pc/bios/bios_data_area.h"
 #include "pc/core/byte_order.h"
 
 namespace pc {
@@ -14,7 +15,7 @@ Machine::Machine(const MachineSettings& settings, Host* host)
       keyboard(clock, *this),
       mouse(clock, video, *this, pointerInbox_, settings.mouseInstalled),
       dos(clock, memory, video, *this, settings) {
-  WriteLe16(memory.At(0x0040, 0x10), EquipmentWord());
+  WriteLe16(memory.At(bda::kSegment, bda::kEquipment), EquipmentWord());
 }
 
 uint16_t Machine::EquipmentWord() const {

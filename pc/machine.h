@@ -8,6 +8,7 @@
 
 #include "pc/bios/video_bios.h"
 #include "pc/core/clock.h"
+#include "pc/core/discard_port.h"
 #include "pc/core/host.h"
 #include "pc/core/memory.h"
 #include "pc/dos/dos.h"
@@ -77,6 +78,7 @@ class Machine final : public Host, private InputSink, private DisplaySource {
   MouseDriver mouse;
   Dos dos;
   ExitGuard exitGuard;
+  DiscardPort discards;  // where the program tells what it is about to throw away
 };
 
 }  // namespace pc

@@ -6,81 +6,14 @@ namespace pc::canvas {
 
 namespace {
 
-// The queue lives on the module. Moves are merged while they wait (only the last
-// position matters between two polls), presses and releases never.
+// The page listens on the canvas and queues the events (web/canvas_input.js); the
+// program takes them here, one at a time, at its polls. Every shared name comes in as an
+// argument from canvas_protocol.h.
 // clang-format off
-EM_JS(void, pv_attach, (), {
-  var canvas = Module["canvas"];
-  var queue = Module.pvQueue = [];
-  function wake() { if (Module.pvWake) Module.pvWake(); }
-  function push(event) {
-    var last = queue[queue.length - 1];
-    if (event.kind == 1 && last && last.kind == 1) queue[queue.length - 1] = event;
-    else queue.push(event);
-    wake();
-  }
-  function pointer(kind, e, button) {
-    var box = canvas.getBoundingClientRect();
-    push({kind: kind, x: Math.floor(e.clientX - box.left), y: Math.floor(e.clientY - box.top),
-          button: button});
-  }
-  var held = 0;  // DOM button bits of the presses the canvas has seen
-  canvas.addEventListener("pointerdown", function(e) {
-    if (e.button < 0 || e.button > 2) return;
-    canvas.focus();
-    canvas.setPointerCapture(e.pointerId);  // a drag that leaves the canvas stays ours
-    held |= 1 << e.button;
-    pointer(2, e, e.button);
-    e.preventDefault();
-  });
-  canvas.addEventListener("pointermove", function(e) { pointer(1, e, 0); });
-  canvas.addEventListener("pointerup", function(e) {
-    if (!(held & (1 << e.button))) return;
-    held &= ~(1 << e.button);
-    pointer(3, e, e.button);
-  });
-  // The browser took the pointer away (a touch turned into a scroll, a system dialog):
-  // every held button is released where the pointer was.
-  canvas.addEventListener("pointercancel", function(e) {
-    for (var b = 0; b < 3; b++) {
-      if (held & (1 << b)) pointer(3, e, b);
-    }
-    held = 0;
-  });
-  canvas.addEventListener("contextmenu", function(e) { e.preventDefault(); });
-  // The wheel over the picture zooms the host's magnifier; elsewhere the page scrolls as
-  // ever. Lines or pixels, one step a turn.
-  canvas.addEventListener("wheel", function(e) {
-    e.preventDefault();
-    if (e.deltaY == 0) return;
-    var box = canvas.getBoundingClientRect();
-    push({kind: 6, x: Math.floor(e.clientX - box.left), y: Math.floor(e.clientY - box.top),
-          button: e.deltaY < 0 ? 1 : -1});
-  }, {passive: false});
-  canvas.addEventListener("keydown", function(e) {
-    // The browser keeps its own keys: developer tools, full screen, reload.
-    if (e.metaKey || e.key == "F11" || e.key == "F12" || (e.ctrlKey && e.shiftKey) ||
-        (e.ctrlKey && (e.key == "r" || e.key == "R"))) {
-      return;
-    }
-    e.preventDefault();
-    push({kind: 4, key: e.key, code: e.code, repeat: e.repeat,
-          modifiers: (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) |
-                     (e.getModifierState("NumLock") ? 8 : 0)});
-  });
-  // The room for the canvas, from the page (its default: the canvas's own size).
-  function resized() {
-    var room = Module.canvasRoom ? Module.canvasRoom() : [canvas.clientWidth, canvas.clientHeight];
-    push({kind: 5, x: Math.floor(room[0]), y: Math.floor(room[1])});
-  }
-  window.addEventListener("resize", resized);
-  resized();
-});
-
-EM_JS(int, pv_take_event, (int* numbers, char* key, char* code, int textSize), {
-  var queue = Module.pvQueue;
-  if (!queue || queue.length == 0) return 0;
-  var e = queue.shift();
+EM_JS(int, pv_take_event, (const char* events, int* numbers, char* key, char* code, int textSize), {
+  var queue = Module[UTF8ToString(events)];
+  var e = queue && queue.take();
+  if (!e) return 0;
   var base = numbers >> 2;
   HEAP32[base] = e.x || 0;
   HEAP32[base + 1] = e.y || 0;
@@ -92,12 +25,13 @@ EM_JS(int, pv_take_event, (int* numbers, char* key, char* code, int textSize), {
   return e.kind;
 });
 
-EM_JS(int, pv_event_waiting, (), {
-  return Module.pvQueue && Module.pvQueue.length > 0 ? 1 : 0;
+EM_JS(int, pv_event_waiting, (const char* events), {
+  var queue = Module[UTF8ToString(events)];
+  return queue && queue.size > 0 ? 1 : 0;
 });
 
-EM_JS(void, pv_present, (const void* pixels, int width, int height, int x, int y, int w, int h), {
-  var canvas = Module["canvas"];
+EM_JS(void, pv_present, (const char* canvasName, const char* frameName, const void* pixels, int width, int height, int x, int y, int w, int h), {
+  var canvas = Module[UTF8ToString(canvasName)];
   if (canvas.width != width || canvas.height != height) {
     canvas.width = width;
     canvas.height = height;
@@ -109,25 +43,30 @@ EM_JS(void, pv_present, (const void* pixels, int width, int height, int x, int y
   var start = y * width * 4;
   image.data.set(HEAPU8.subarray(pixels + start, pixels + start + h * width * 4), start);
   context.putImageData(image, 0, 0, x, y, w, h);
-  if (Module.onFrame) Module.onFrame();
+  var onFrame = Module[UTF8ToString(frameName)];
+  if (onFrame) onFrame();
 });
 
-EM_JS(void, pv_set_canvas_size, (int width, int height), {
-  var canvas = Module["canvas"];
+// A size that is no whole multiple of the frame is scaled smoothly, so that no pixel row
+// is dropped or doubled; whole multiples stay crisp.
+EM_JS(void, pv_set_canvas_size, (const char* canvasName, int width, int height, int whole), {
+  var canvas = Module[UTF8ToString(canvasName)];
   canvas.style.width = width + "px";
   canvas.style.height = height + "px";
+  canvas.style.imageRendering = whole ? "" : "auto";
 });
 
-EM_ASYNC_JS(void, pv_wait_for_event, (int milliseconds), {
-  if (Module.pvQueue && Module.pvQueue.length > 0) return;
+EM_ASYNC_JS(void, pv_wait_for_event, (const char* events, int milliseconds), {
+  var queue = Module[UTF8ToString(events)];
+  if (!queue || queue.size > 0) return;
   await new Promise(function(resolve) {
     var timer = setTimeout(done, milliseconds);
     function done() {
       clearTimeout(timer);
-      Module.pvWake = null;
+      queue.onPush = null;
       resolve();
     }
-    Module.pvWake = done;
+    queue.onPush = done;
   });
 });
 
@@ -184,29 +123,20 @@ EM_JS(void, pv_download_png, (const void* pixels, int width, int height, const c
   }, "image/png");
 });
 
-EM_JS(void, pv_set_unsaved_work, (int unsaved), {
-  Module.unsavedWork = unsaved != 0;
-});
-
-EM_JS(void, pv_program_ended, (int code), {
-  if (Module.onProgramEnded) Module.onProgramEnded(code);
-});
-
-EM_JS(void, pv_program_started, (), {
-  if (Module.onProgramStarted) Module.onProgramStarted();
+// Calls the page's function `property` with one number, when the page has one.
+EM_JS(void, pv_tell_page, (const char* property, int value), {
+  var hook = Module[UTF8ToString(property)];
+  if (hook) hook(value);
 });
 // clang-format on
 
 }  // namespace
 
-void Attach() {
-  pv_attach();
-}
-
 bool TakeEvent(BrowserEvent& event) {
   int numbers[5];
   char key[64], code[64];
-  const int kind = pv_take_event(numbers, key, code, int(sizeof key));
+  const int kind =
+      pv_take_event(PropertyName(Property::Events), numbers, key, code, int(sizeof key));
   if (kind == 0) return false;
   event.kind = EventKind(kind);
   event.x = numbers[0];
@@ -220,19 +150,20 @@ bool TakeEvent(BrowserEvent& event) {
 }
 
 bool EventWaiting() {
-  return pv_event_waiting() != 0;
+  return pv_event_waiting(PropertyName(Property::Events)) != 0;
 }
 
 void Present(const uint32_t* pixels, int width, int height, int x, int y, int w, int h) {
-  pv_present(pixels, width, height, x, y, w, h);
+  pv_present(PropertyName(Property::Canvas), PropertyName(Property::OnFrame), pixels, width, height,
+             x, y, w, h);
 }
 
-void SetCanvasSize(int width, int height) {
-  pv_set_canvas_size(width, height);
+void SetCanvasSize(int width, int height, bool wholeMultiple) {
+  pv_set_canvas_size(PropertyName(Property::Canvas), width, height, wholeMultiple ? 1 : 0);
 }
 
 void WaitForEvent(int milliseconds) {
-  pv_wait_for_event(milliseconds);
+  pv_wait_for_event(PropertyName(Property::Events), milliseconds);
 }
 
 void Yield() {
@@ -252,15 +183,15 @@ void DownloadPng(const uint32_t* pixels, int width, int height, const std::strin
 }
 
 void SetUnsavedWork(bool unsaved) {
-  pv_set_unsaved_work(unsaved ? 1 : 0);
+  pv_tell_page(PropertyName(Property::OnUnsavedWork), unsaved ? 1 : 0);
 }
 
 void ProgramEnded(int code) {
-  pv_program_ended(code);
+  pv_tell_page(PropertyName(Property::OnProgramEnded), code);
 }
 
 void ProgramStarted() {
-  pv_program_started();
+  pv_tell_page(PropertyName(Property::OnProgramStarted), 0);
 }
 
 }  // namespace pc::canvas

@@ -1,26 +1,14 @@
 #pragma once
-// The browser side of the canvas host: the page's <canvas> (Module.canvas) and the
-// script that listens on it. Browser events are queued in JavaScript as they come and
-// taken one by one at the program's input polls, so the program never runs inside an
-// event handler. Everything here exists only in the browser build.
+// The browser side of the canvas host: the page's <canvas> and its event queue, the calls
+// the program makes to the page (names and numbers from canvas_protocol.h). The page
+// queues browser events as they come; they are taken one by one at the program's input
+// polls, so the program never runs inside an event handler. Only in the browser build.
 #include <cstdint>
 #include <string>
 
+#include "hosts/browser/canvas_protocol.h"
+
 namespace pc::canvas {
-
-enum class EventKind : uint8_t {
-  None,
-  PointerMove,  // x, y: position on the canvas in CSS pixels
-  PointerDown,  // ... and button: 0 left, 1 middle, 2 right
-  PointerUp,
-  KeyDown,  // key, code: the browser's names ("Enter", "a", "é"; "Numpad5"); modifiers
-  Resized,  // x, y: the room the page has for the canvas, in CSS pixels
-  Wheel,    // x, y: position on the canvas; button: steps (up, away from the user: more)
-};
-
-namespace modifier {
-constexpr int kShift = 1, kCtrl = 2, kAlt = 4, kNumLock = 8;
-}
 
 struct BrowserEvent {
   EventKind kind = EventKind::None;
@@ -31,9 +19,6 @@ struct BrowserEvent {
   std::string key, code;
 };
 
-// Puts the listeners on the canvas: pointer events with pointer capture while a button
-// is held, keys while the canvas has the focus (their browser actions prevented).
-void Attach();
 // The oldest queued event; false when none is waiting.
 bool TakeEvent(BrowserEvent& event);
 // Whether an event is waiting, without taking it.
@@ -42,8 +27,9 @@ bool EventWaiting();
 // Puts the rectangle (x, y, w, h) of an RGBA frame onto the canvas, whose drawing
 // buffer takes the frame's size.
 void Present(const uint32_t* pixels, int width, int height, int x, int y, int w, int h);
-// The canvas's size on the page, in CSS pixels (the frame is scaled to it, pixelated).
-void SetCanvasSize(int width, int height);
+// The canvas's size on the page, in CSS pixels: the frame is scaled to it, pixelated at a
+// whole multiple, smoothly otherwise.
+void SetCanvasSize(int width, int height, bool wholeMultiple);
 
 // Sleeps in the browser's event loop until an event arrives, at most `milliseconds`.
 void WaitForEvent(int milliseconds);

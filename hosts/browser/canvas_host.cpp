@@ -140,7 +140,8 @@ struct CanvasHost::Impl final : RealtimePlatform {
     canvasWidth = picture.w;
     canvasHeight = picture.h;
     layout = LayoutView(canvasWidth, canvasHeight, ScalerChoice::Integer);
-    canvas::SetCanvasSize(canvasWidth, canvasHeight);
+    canvas::SetCanvasSize(canvasWidth, canvasHeight,
+                          canvasWidth % kPictureWidth == 0 && canvasHeight % kPictureHeight == 0);
   }
 
   // --- input ----------------------------------------------------------------------
@@ -254,7 +255,6 @@ void CanvasHost::WaitForUser() {
 }
 
 void RunInCanvas(const std::string& programName, const std::function<void(Machine&)>& program) {
-  canvas::Attach();
   canvas::MountStorage(kDriveFolder);
   CanvasHost host(programName);
   for (;;) {

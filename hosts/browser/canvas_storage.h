@@ -9,13 +9,13 @@ namespace pc::canvas {
 
 // Mounts the store at `folder` and loads what it holds. False when the browser keeps
 // nothing (storage blocked or unavailable): the folder then lives in memory only.
-// Module.onStorageReady(folder, persistent) tells the page.
+// The page's onStorageReady(folder, persistent) hears of it.
 bool MountStorage(const std::string& folder);
 
 // Writes the folder back to the store; a save asked for while one runs follows it, and
 // one that fails (a file went away while it ran) is tried again a few times.
-// Module.onStorageSaved(error) tells the page when each is done. The page's own
-// changes (pictures copied in) use the same call, Module.saveStorage().
+// The page's onStorageSaved(error) hears when each is done. The page's own changes
+// (pictures copied in) use the same call, the module's saveStorage().
 void SaveStorage();
 
 }  // namespace pc::canvas

@@ -72,7 +72,7 @@ Result<HostOptions, std::string> ParseHostOptions(const std::vector<std::string>
     if (word == "--drive") {
       if (!value(v)) return Failure{error};
       Result<DriveMount, std::string> parsed = ParseDrive(v);
-      if (!parsed.ok()) return Failure{parsed.error()};
+      if (!parsed.ok()) return parsed.failure();
       const DriveMount& mount = parsed.value();
       std::erase_if(options.drives, [&](const DriveMount& d) { return d.letter == mount.letter; });
       options.drives.push_back(mount);

@@ -86,11 +86,33 @@ bool WindowDisplay::ChoosePresentation(RendererChoice choice) {
   // the point is to hand the pixels to the window system directly.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   surface_ = SDL_GetWindowSurface(window_);
-  if (surface_ && surface_->format->BytesPerPixel == 4) return true;
+  if (surface_ && LayoutOfFormat(*surface_->format)) return true;
   // A surface in another format: SDL's software renderer converts for us.
   surface_ = nullptr;
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   return renderer_ != nullptr;
+}
+
+std::optional<PixelLayout> LayoutOfFormat(const SDL_PixelFormat& format) {
+  if (format.BytesPerPixel != 4) return std::nullopt;
+  // The shift of a mask that covers one whole byte.
+  auto byteShift = [](uint32_t mask) -> std::optional<uint8_t> {
+    for (uint8_t shift = 0; shift < 32; shift += 8)
+      if (mask == 0xFFu << shift) return shift;
+    return std::nullopt;
+  };
+  const std::optional<uint8_t> red = byteShift(format.Rmask), green = byteShift(format.Gmask),
+                               blue = byteShift(format.Bmask);
+  if (!red || !green || !blue) return std::nullopt;
+  std::optional<uint8_t> alpha = byteShift(format.Amask);
+  if (!format.Amask) alpha = byteShift(~(format.Rmask | format.Gmask | format.Bmask));
+  if (!alpha) return std::nullopt;
+  return PixelLayout{*red, *green, *blue, *alpha};
+}
+
+PixelLayout WindowDisplay::Layout() const {
+  constexpr PixelLayout kTextureArgb{16, 8, 0, 24};
+  return surface_ ? LayoutOfFormat(*surface_->format).value_or(kTextureArgb) : kTextureArgb;
 }
 
 void WindowDisplay::Relayout() {

@@ -7,6 +7,7 @@
 // either way the picture is laid out again on the size SDL reports.
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,11 @@
 #include "pc/vga/screen_image.h"
 
 namespace pc {
+
+// Where a 32-bit surface format keeps its 8-bit channels, from its masks (a format
+// without alpha has it in the byte the colours leave); nothing when a channel is not
+// one whole byte (10-bit colour, say).
+std::optional<PixelLayout> LayoutOfFormat(const SDL_PixelFormat& format);
 
 class WindowDisplay {
  public:
@@ -36,8 +42,9 @@ class WindowDisplay {
   // "gpu" or "software": how frames reach the screen.
   const char* PresentationName() const { return surface_ ? "software" : "gpu"; }
 
-  // The order of the channels frames must be composed in.
-  PixelLayout Layout() const { return PixelLayout{16, 8, 0, 24}; }
+  // The order of the channels frames must be composed in: the window surface's own, or
+  // the streaming texture's ARGB.
+  PixelLayout Layout() const;
 
   // Shows `screen` (composed in Layout()): only what changed (`changed`, from its Update),
   // or all of it after the window or the view changed (NeedsWholeFrame).

@@ -1,6 +1,7 @@
 #include "hosts/sdl/window_host.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "hosts/sdl/window_bell.h"
 #include "hosts/sdl/window_display.h"
 #include "hosts/sdl/window_keys.h"
+#include "hosts/sdl/window_lost_display.h"
 #include "hosts/sdl/window_signals.h"
 #include "hosts/sdl/window_x11.h"
 #include "pc/bios/cp437.h"
@@ -384,69 +387,15 @@ void WindowHost::ConsoleText(uint8_t cp437) {
   }
 }
 
-namespace {
-
-// Where the rescue copy went, with its host path, so the user finds it from the shell.
-// A new file is made on the host under the name DOS was given, in its drive's folder.
-void ReportRescue(const std::string& programName, const HostOptions& options,
-                  const ExitGuard& guard) {
-  if (guard.rescue == ExitGuard::Rescue::Failed) {
-    std::fprintf(stderr, "%s: the unsaved picture could not be kept\n", programName.c_str());
-    return;
-  }
-  if (guard.rescue != ExitGuard::Rescue::Written) return;
-  std::string host;
-  const std::string& name = guard.rescueName;
-  for (const DriveMount& drive : options.drives) {
-    if (name.size() > 3 && drive.letter == name[0])
-      host = " (" + (std::filesystem::path(drive.folder) / name.substr(3)).string() + ")";
-  }
-  std::fprintf(stderr, "%s: the unsaved picture is kept as %s%s\n", programName.c_str(),
-               name.c_str(), host.c_str());
-}
-
-}  // namespace
-
-int RunInWindow(int argc, char** argv, const std::string& programName, const std::string& version,
-                const std::function<void(Machine&)>& program, const WindowIdentity& identity) {
-  std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
-  Result<HostOptions, std::string> parsed = ParseHostOptions(args);
-  if (!parsed.ok()) {
-    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", programName.c_str(),
-                 parsed.error().c_str(), programName.c_str());
-    return 2;
-  }
-  const HostOptions& options = parsed.value();
-  if (options.help) {
-    std::fputs(HostOptionsHelp(programName).c_str(), stdout);
-    return 0;
-  }
-  if (options.version) {
-    std::printf("%s %s\n", programName.c_str(), version.c_str());
-    return 0;
-  }
-  WindowHost host(programName, options, identity);
-  if (Result<void, std::string> opened = host.Open(); !opened.ok()) {
-    std::string error = opened.error();
-    if (error.empty()) error = "no video device";
-    std::fprintf(stderr, "%s: no display available (%s)\n", programName.c_str(), error.c_str());
-    return 1;
-  }
-  MachineSettings settings;
-  settings.drives = options.drives;
-  Machine machine(settings, &host);
-  host.Attach(machine.Ports());
-  int status = 0;
+int WindowHost::EndFromPoll(Machine& machine, const HostClosed& closed) {
+  impl_->closing = true;
+  if (!machine.exitGuard.endFromPoll) return closed.status;
   try {
-    program(machine);
+    machine.exitGuard.endFromPoll(closed);
   } catch (const ProgramTerminated& end) {
-    status = end.returnCode;
-  } catch (const HostClosed& closed) {
-    status = closed.status;
+    return end.returnCode;
   }
-  ReportRescue(programName, options, machine.exitGuard);
-  std::fflush(stdout);
-  return status;
+  return closed.status;
 }
 
 }  // namespace pc

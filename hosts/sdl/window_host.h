@@ -47,20 +47,15 @@ class WindowHost final : public Host {
   // DOS console output in text mode, copied to standard output as UTF-8.
   void ConsoleText(uint8_t cp437) override;
 
+  // Ends the run from inside a poll, for when no call can return (the display was lost):
+  // later polls return at once, and the program ends through its exit guard's
+  // endFromPoll. Returns the program's DOS return code (closed.status when it has no
+  // such ending).
+  int EndFromPoll(Machine& machine, const HostClosed& closed);
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
-
-// The whole life of a windowed program: parses the host options (--help and --version
-// answered here, a bad option reported with exit status 2), opens the window (without
-// a display: a one-line message naming the program, exit status 1), builds the machine
-// with the drives, runs `program` and returns its DOS return code. Closing the window
-// asks first when the machine's exit guard reports unsaved work, and ends the run with
-// status 0; SIGINT, SIGTERM and SIGHUP end it with 128 + the signal and ask the program
-// for a rescue copy, whose name goes to standard error. Either way the program itself
-// ends the run (HostClosed), so it can print its farewell.
-int RunInWindow(int argc, char** argv, const std::string& programName, const std::string& version,
-                const std::function<void(Machine&)>& program, const WindowIdentity& identity = {});
 
 }  // namespace pc

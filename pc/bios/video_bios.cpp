@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "pc/bios/bios_data_area.h"
 #include "pc/bios/font_cp437.h"
 #include "pc/core/ascii.h"
 #include "pc/core/byte_order.h"
@@ -85,10 +86,6 @@ DacColor DefaultColor256(int i) {
 
 constexpr uint32_t kTextPageBytes = 0x1000;
 
-// BIOS data area offsets in segment 0040h.
-constexpr uint16_t kBdaSegment = 0x0040, kBdaMode = 0x49, kBdaColumns = 0x4A, kBdaCursors = 0x50,
-                   kBdaActivePage = 0x62, kBdaRows = 0x84, kBdaCharHeight = 0x85;
-
 }  // namespace
 
 VideoBios::VideoBios(Clock& clock, ConventionalMemory& memory, Vga& vga, Host& host,
@@ -151,15 +148,15 @@ void VideoBios::LoadDefaultColors(const ModeInfo& info) {
 // The BIOS data area mirrors mode and cursors for programs that read it directly.
 void VideoBios::StoreDataArea() {
   ConventionalMemory& m = memory_;
-  *m.At(kBdaSegment, kBdaMode) = mode_;
-  WriteLe16(m.At(kBdaSegment, kBdaColumns), info_->columns);
+  *m.At(bda::kSegment, bda::kMode) = mode_;
+  WriteLe16(m.At(bda::kSegment, bda::kColumns), info_->columns);
   for (int p = 0; p < 8; ++p) {
-    m.At(kBdaSegment, kBdaCursors + 2 * p)[0] = cursor_[p].column;
-    m.At(kBdaSegment, kBdaCursors + 2 * p)[1] = cursor_[p].row;
+    m.At(bda::kSegment, bda::kCursors + 2 * p)[0] = cursor_[p].column;
+    m.At(bda::kSegment, bda::kCursors + 2 * p)[1] = cursor_[p].row;
   }
-  *m.At(kBdaSegment, kBdaActivePage) = 0;
-  *m.At(kBdaSegment, kBdaRows) = uint8_t(info_->rows - 1);
-  *m.At(kBdaSegment, kBdaCharHeight) = info_->cellHeight;
+  *m.At(bda::kSegment, bda::kActivePage) = 0;
+  *m.At(bda::kSegment, bda::kRows) = uint8_t(info_->rows - 1);
+  *m.At(bda::kSegment, bda::kCharHeight) = info_->cellHeight;
 }
 
 // --- 02h / 03h cursor: the graphics text and the console windows place text by it -----

@@ -4,9 +4,16 @@
 //
 //   pc::Result<Layout, Refusal> Parse(...) {
 //     if (bad) return pc::Failure{Refusal::NotIlbm};
+//     auto header = ParseHeader(...);
+//     if (!header.ok()) return header.failure();  // the same reason, passed on
 //     return layout;
 //   }
-#include <cassert>
+//
+// Asking a result for what it does not hold (the value of a failure, the error of a
+// success) stops the program in every build, not only where assertions are on: it would
+// otherwise read through an empty state.
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -20,6 +27,13 @@ struct Failure {
 template <typename E>
 Failure(E) -> Failure<E>;
 
+namespace detail {
+[[noreturn]] inline void ResultMisused(const char* what) {
+  std::fprintf(stderr, "pc::Result: %s\n", what);
+  std::abort();
+}
+}  // namespace detail
+
 template <typename T, typename E>
 class [[nodiscard]] Result {
  public:
@@ -28,17 +42,19 @@ class [[nodiscard]] Result {
 
   bool ok() const { return state_.index() == 0; }
   const T& value() const {
-    assert(ok());
+    if (!ok()) detail::ResultMisused("value() of a failure");
     return *std::get_if<0>(&state_);
   }
   T& value() {
-    assert(ok());
+    if (!ok()) detail::ResultMisused("value() of a failure");
     return *std::get_if<0>(&state_);
   }
   E error() const {
-    assert(!ok());
+    if (ok()) detail::ResultMisused("error() of a success");
     return *std::get_if<1>(&state_);
   }
+  // The failure, to be returned as it is from a function with another value type.
+  Failure<E> failure() const { return Failure<E>{error()}; }
 
  private:
   std::variant<T, E> state_;
@@ -53,9 +69,10 @@ class [[nodiscard]] Result<void, E> {
 
   bool ok() const { return !error_.has_value(); }
   E error() const {
-    assert(!ok());
+    if (ok()) detail::ResultMisused("error() of a success");
     return *error_;
   }
+  Failure<E> failure() const { return Failure<E>{error()}; }
 
  private:
   std::optional<E> error_;

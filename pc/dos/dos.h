@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "pc/core/clock.h"
+#include "pc/core/enum_table.h"
 #include "pc/core/memory.h"
 
 namespace pc {
@@ -55,6 +56,52 @@ constexpr uint8_t kReadOnly = 0x01, kHidden = 0x02, kSystem = 0x04, kVolume = 0x
                   kDirectory = 0x10, kArchive = 0x20;
 }
 
+// Open (3Dh): the access mode in the low bits of AL.
+namespace openmode {
+constexpr uint8_t kRead = 0, kWrite = 1, kReadWrite = 2, kAccessMask = 0x07;
+}
+
+// Seek (42h): where the offset counts from.
+namespace seekfrom {
+constexpr uint8_t kStart = 0, kCurrent = 1, kEnd = 2;
+}
+
+// The disk transfer area record that find-first and find-next fill (43 bytes): DOS's
+// own search state in the first 21, then what a program reads.
+namespace dta {
+constexpr size_t kAttribute = 21, kTime = 22, kDate = 24, kSize = 26, kName = 30;
+constexpr size_t kNameBytes = 13;  // 8.3 name, NUL-terminated
+constexpr size_t kRecordBytes = 43;
+}  // namespace dta
+
+// The critical-error codes DOS gives its handler (INT 24h, the low byte of DI).
+enum class CriticalCode : uint8_t {
+  WriteProtected,
+  UnknownUnit,
+  DriveNotReady,
+  UnknownCommand,
+  DataError,
+  BadRequestLength,
+  SeekError,
+  UnknownMedia,
+  SectorNotFound,
+  OutOfPaper,
+  WriteFault,
+  ReadFault,
+  GeneralFailure,
+  SharingViolation,
+  LockViolation,
+  InvalidDiskChange,
+  FcbUnavailable,
+  SharingBufferOverflow,
+  CodePageMismatch,
+  OutOfInput,
+  DiskFull,
+};
+constexpr EnumBounds<CriticalCode> Bounds(CriticalCode) {
+  return {CriticalCode::WriteProtected, CriticalCode::DiskFull};
+}
+
 template <typename T>
 struct DosResult {
   DosError error = DosError::None;
@@ -71,7 +118,7 @@ struct AllocResult {
 
 // What DOS tells a critical-error handler (INT 24h): the low byte of DI and the drive.
 struct CriticalErrorInfo {
-  uint8_t code = 0;   // 00h write-protect, 02h drive not ready, 0Ch general failure, ...
+  CriticalCode code = CriticalCode::WriteProtected;
   uint8_t drive = 0;  // 0 = A:
   bool writing = false;
 };
@@ -133,7 +180,7 @@ class [[nodiscard]] CriticalRegistration {
 
 class Dos {
  public:
-  static constexpr size_t kDtaSize = 43;
+  static constexpr size_t kDtaSize = dta::kRecordBytes;
 
   // DOS keeps its tables in `memory`, writes the console through `video`, charges its
   // calls to `clock` and tells the host through `link` when a file is closed.
@@ -176,6 +223,18 @@ class Dos {
   DosResult<uint16_t> CreateUnique(char* path, size_t capacity, uint16_t attributes);
   DosResult<uint16_t> CreateNew(const char* path, uint16_t attributes);  // 5Bh: 50h if it exists
   DosResult<uint16_t> Commit(uint16_t handle);                           // 68h
+
+  // --- beyond DOS: putting a written file in place -----------------------------------
+  // Not a PC function: on a PC nobody swaps a folder under a running program, on a host
+  // anyone may. Closes `handle`, a file made by 3Ch, 5Ah or 5Bh, and gives it the name
+  // `name` (one component: an 8.3 name or an alias) in the folder it was made in, held
+  // open since, so no step can land in another folder. Replace puts it in place of a file
+  // of that name in one host rename (never a read-only file or a folder: 05h), so the
+  // old file is under its own name until the new one is; KeepExisting refuses a name
+  // that is taken (50h); Remove deletes it (`name` unused). On any failure the file is
+  // removed. The close's own error comes first (a full disk: 27h).
+  enum class Placing : uint8_t { Replace, KeepExisting, Remove };
+  DosResult<uint16_t> PutInPlace(uint16_t handle, const char* name, Placing placing);
 
   // --- find-first/find-next into the disk transfer area ------------------------------
   void SetDta(uint8_t* dta);  // 1Ah: a 43-byte record of the program's

@@ -16,8 +16,10 @@
 namespace pc {
 namespace {
 
-constexpr uint8_t kAccessRead = 0, kAccessWrite = 1, kAccessBoth = 2, kAccessMask = 0x07;
-constexpr uint8_t kSeekStart = 0, kSeekCurrent = 1, kSeekEnd = 2;
+constexpr uint8_t kAccessRead = openmode::kRead, kAccessWrite = openmode::kWrite,
+                  kAccessBoth = openmode::kReadWrite, kAccessMask = openmode::kAccessMask;
+constexpr uint8_t kSeekStart = seekfrom::kStart, kSeekCurrent = seekfrom::kCurrent,
+                  kSeekEnd = seekfrom::kEnd;
 constexpr size_t kWriteBehindBytes = 64 * 1024;
 constexpr int kUniqueAttempts = 64;
 constexpr size_t kUniqueNameBytes = 13;  // "XXXXXXXX" and room to spare, as DOS asks
@@ -66,15 +68,16 @@ DosResult<uint16_t> Dos::Impl::CreateFile(const char* path, uint16_t attributes,
   hostfs::UniqueFd fd;
   struct stat info {};
   bool described = false;
+  std::string hostName;
   if (resolved.entry) {
     // A read-only file refuses the open (05h), as DOS refuses to create over it.
-    fd = hostfs::OpenFile(resolved.folder.fd(), resolved.entry->hostName, O_RDWR | O_TRUNC,
-                          drive.rootText, &info);
+    hostName = resolved.entry->hostName;
+    fd = hostfs::OpenFile(resolved.folder.fd(), hostName, O_RDWR | O_TRUNC, drive.rootText, &info);
     described = fd.valid();
   } else {
     // Never over anything the listing does not show (a link leading out, a device).
-    fd = hostfs::CreateFile(resolved.folder.fd(), resolved.listing->HostNameForNew(resolved.name),
-                            0666);
+    hostName = resolved.listing->HostNameForNew(resolved.name);
+    fd = hostfs::CreateFile(resolved.folder.fd(), hostName, 0666);
   }
   int error = errno;
   resolved.listing->Invalidate();
@@ -97,6 +100,8 @@ DosResult<uint16_t> Dos::Impl::CreateFile(const char* path, uint16_t attributes,
   file->drive = drive.letter;
   file->onDrive = &drive;
   file->access = kAccessBoth;
+  file->madeIn.Reset(::fcntl(resolved.folder.fd(), F_DUPFD_CLOEXEC, 0));
+  file->madeAs = std::move(hostName);
   handles[handle] = std::move(file);
   return {DosError::None, uint16_t(handle)};
 }
@@ -329,9 +334,14 @@ DosResult<uint16_t> Dos::Delete(const char* path) {
   const ListedEntry& entry = *resolved.entry;
   int folder = resolved.folder.fd();
   if (entry.directory) return {DosError::AccessDenied, 0};
-  // A file the host does not let us write is read-only to DOS, and DOS keeps those.
+  // A file the host does not let us write, or lets nobody write, is read-only to DOS,
+  // and DOS keeps those.
   if (::faccessat(folder, entry.hostName.c_str(), W_OK, 0) != 0 &&
       (errno == EACCES || errno == EPERM || errno == EROFS)) {
+    return {DosError::AccessDenied, 0};
+  }
+  if (struct stat target{}; ::fstatat(folder, entry.hostName.c_str(), &target, 0) == 0 &&
+                            S_ISREG(target.st_mode) && hostfs::NoWriteBits(target)) {
     return {DosError::AccessDenied, 0};
   }
   Drive& drive = *resolved.drive;
@@ -395,6 +405,60 @@ DosResult<uint16_t> Dos::Rename(const char* from, const char* to) {
   if (RenameNoReplace(source.folder.fd(), oldName, target.folder.fd(), newName) != 0) {
     return {impl_->HostError(errno, drive, true, DosError::FileNotFound), 0};
   }
+  return {DosError::None, 0};
+}
+
+}  // namespace pc
+
+namespace pc {
+
+// --- beyond DOS: put in place --------------------------------------------------------------
+// The close, the look at what has the name, the rename and, on failure, the removal all
+// work on the one folder the file was made in.
+DosResult<uint16_t> Dos::PutInPlace(uint16_t handle, const char* name, Placing placing) {
+  OpenFile* file = impl_->Handle(handle);
+  if (!file || file->kind != OpenFile::Kind::Disk || !file->madeIn.valid() || !file->onDrive)
+    return {DosError::InvalidHandle, 0};
+  hostfs::UniqueFd folder = std::move(file->madeIn);
+  const std::string made = std::move(file->madeAs);
+  Drive& drive = *file->onDrive;
+  const DosError closed = Close(handle).error;
+  FolderListing* listing = impl_->ListingOf(drive, folder.get());
+  auto removed = [&](DosError error) -> DosResult<uint16_t> {
+    if (::unlinkat(folder.get(), made.c_str(), 0) == 0) drive.usage.reset();
+    if (listing) listing->Invalidate();
+    return {error, 0};
+  };
+  if (closed != DosError::None) return removed(closed);
+  if (placing == Placing::Remove) return removed(DosError::None);
+  auto typed = name ? dosname::NormalizeTyped(name, false) : std::nullopt;
+  if (!typed || !listing) return removed(DosError::PathNotFound);
+
+  ListedEntry entry;
+  std::string target;
+  if (listing->Find(typed->dos, entry)) {
+    if (placing == Placing::KeepExisting) return removed(DosError::FileExists);
+    struct stat info {};
+    const bool readOnly = ::fstatat(folder.get(), entry.hostName.c_str(), &info, 0) == 0 &&
+                          (hostfs::NoWriteBits(info) ||
+                           ::faccessat(folder.get(), entry.hostName.c_str(), W_OK, 0) != 0);
+    if (entry.directory || readOnly) return removed(DosError::AccessDenied);
+    target = entry.hostName;
+  } else {
+    target = listing->HostNameForNew(*typed);
+  }
+  if (impl_->CheckWritable(drive) != WriteCheck::Proceed)
+    return removed(DosError::FailedByCriticalHandler);
+  listing->Invalidate();
+  const int renamed = placing == Placing::Replace
+                          ? ::renameat(folder.get(), made.c_str(), folder.get(), target.c_str())
+                          : RenameNoReplace(folder.get(), made, folder.get(), target);
+  if (renamed != 0) {
+    const int error = errno;
+    return removed(error == EEXIST ? DosError::FileExists
+                                   : impl_->HostError(error, drive, true, DosError::PathNotFound));
+  }
+  drive.usage.reset();  // the replaced file's bytes are gone: counted afresh when needed
   return {DosError::None, 0};
 }
 

@@ -15,9 +15,12 @@
 namespace pc {
 namespace {
 
+// DOS's own search state in the record; what a program reads is in dos.h (dta::).
 constexpr size_t kStateDrive = 0, kStatePattern = 1, kStateMask = 12, kStateIndex = 13,
-                 kStateFolder = 17, kRecordAttribute = 21, kRecordTime = 22, kRecordDate = 24,
-                 kRecordSize = 26, kRecordName = 30, kRecordNameSize = 13;
+                 kStateFolder = 17;
+constexpr size_t kRecordAttribute = dta::kAttribute, kRecordTime = dta::kTime,
+                 kRecordDate = dta::kDate, kRecordSize = dta::kSize, kRecordName = dta::kName,
+                 kRecordNameSize = dta::kNameBytes;
 
 }  // namespace
 
@@ -110,8 +113,9 @@ DosError Dos::Impl::ContinueSearch() {
     hostfs::Description found;
     if (i < dots) {
       found = hostfs::DescribeFolder(open.fd());
-    } else if (!hostfs::Describe(open.fd(), entry.host, found)) {
-      continue;  // gone since the folder was read
+    } else if (!hostfs::Describe(open.fd(), entry.host, entry.tag & entrytag::kLink,
+                                 drive->rootText, found)) {
+      continue;  // gone, or swapped for a link, since the folder was read
     }
     WriteLe32(dta + kStateIndex, uint32_t(i + 1));
     std::memset(dta + kRecordAttribute, 0, kDtaSize - kRecordAttribute);

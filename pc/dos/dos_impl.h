@@ -35,9 +35,11 @@ constexpr uint16_t kDefaultCriticalOffset = 0x0100;
 constexpr uint16_t kFirstHandlerOffset = 0x1000, kHandlerSpacing = 0x10;
 constexpr uint16_t kDosDataSegment = 0x0070;  // drive parameter blocks live here
 constexpr uint16_t kDpbSize = 0x20;
-constexpr uint8_t kCriticalWriteProtect = 0x00, kCriticalNotReady = 0x02,
-                  kCriticalWriteFault = 0x0A, kCriticalReadFault = 0x0B,
-                  kCriticalGeneralFailure = 0x0C;
+constexpr CriticalCode kCriticalWriteProtect = CriticalCode::WriteProtected,
+                       kCriticalNotReady = CriticalCode::DriveNotReady,
+                       kCriticalWriteFault = CriticalCode::WriteFault,
+                       kCriticalReadFault = CriticalCode::ReadFault,
+                       kCriticalGeneralFailure = CriticalCode::GeneralFailure;
 }  // namespace dosconst
 
 // A folder's identity on the host: its listing stays with it when it is renamed.
@@ -92,6 +94,10 @@ struct OpenFile {
   uint64_t pendingAt = 0;
   // A flush that failed, reported at the next write, commit or close.
   DosError flushError = DosError::None;
+  // A file DOS made (3Ch, 5Ah, 5Bh): the folder it was made in, held open, and its name
+  // there, so that putting it in place (Dos::PutInPlace) works in that same folder.
+  hostfs::UniqueFd madeIn;
+  std::string madeAs;
 };
 
 // Where a DOS path leads: the folder that holds its last component, held open, and,
@@ -154,7 +160,7 @@ struct Dos::Impl {
   }
   Drive* FindDrive(char letter);
   // Asks the INT 24h handler; Abort ends the program here.
-  CriticalAction Ask(uint8_t code, const Drive& drive, bool writing);
+  CriticalAction Ask(CriticalCode code, const Drive& drive, bool writing);
   // None when the drive holds a readable folder; else the critical error 02h is raised
   // and the DOS error after the handler's answer is returned.
   DosError EnsureReady(Drive& drive, bool writing);

@@ -98,7 +98,7 @@ CriticalAction Dos::RaiseCriticalError(const CriticalErrorInfo& info) {
   return action <= CriticalAction::Fail ? action : CriticalAction::Fail;
 }
 
-CriticalAction Dos::Impl::Ask(uint8_t code, const Drive& drive, bool writing) {
+CriticalAction Dos::Impl::Ask(CriticalCode code, const Drive& drive, bool writing) {
   CriticalAction action = dos.RaiseCriticalError({code, drive.Index(), writing});
   // Abort ends the program as INT 23h would; DOS reports no code of the program's own.
   if (action == CriticalAction::Abort) dos.Terminate(0);

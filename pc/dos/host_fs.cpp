@@ -137,6 +137,12 @@ UniqueFd OpenFile(int folder, const std::string& name, int flags, const std::str
     errno = folderThere ? EISDIR : ENOENT;
     return fd;
   }
+  // Refused as the host refuses anyone else, before anything is emptied.
+  if ((flags & O_ACCMODE) != O_RDONLY && NoWriteBits(status)) {
+    fd.Reset();
+    errno = EACCES;
+    return fd;
+  }
   if (truncate && status.st_size != 0) {
     if (::ftruncate(fd.get(), 0) != 0) return UniqueFd();
     status.st_size = 0;
@@ -209,21 +215,37 @@ bool ReadFolder(int folder, const std::string& root, std::vector<HostName>& name
 #endif
 }
 
-bool Describe(int folder, const std::string& name, Description& out) {
+bool Describe(int folder, const std::string& name, bool listedLink, const std::string& root,
+              Description& out) {
   struct stat info {};
-  if (!PlainName(name) || ::fstatat(folder, name.c_str(), &info, 0) != 0) return false;
+  if (!PlainName(name) || ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+    return false;
+  const bool link = S_ISLNK(info.st_mode);
+  if (link != listedLink) return false;  // swapped since the folder was read
+  int checkFlags = AT_SYMLINK_NOFOLLOW;
+  if (link) {
+    UniqueFd target(::openat(folder, name.c_str(), kPlaceOnly | O_CLOEXEC));
+    if (!target.valid() || ::fstat(target.get(), &info) != 0 || !Inside(target.get(), root))
+      return false;
+    checkFlags = 0;
+  }
   out = Description{};
   if (S_ISDIR(info.st_mode)) {
     out.attributes = attr::kDirectory;
   } else if (S_ISREG(info.st_mode)) {
     out.attributes = attr::kArchive;
-    if (::faccessat(folder, name.c_str(), W_OK, 0) != 0) out.attributes |= attr::kReadOnly;
+    if (NoWriteBits(info) || ::faccessat(folder, name.c_str(), W_OK, checkFlags) != 0)
+      out.attributes |= attr::kReadOnly;
     out.size = uint32_t(std::min<uint64_t>(uint64_t(info.st_size), UINT32_MAX));
   } else {
     return false;
   }
   StampDosTime(out, info.st_mtime);
   return true;
+}
+
+bool NoWriteBits(const struct stat& info) {
+  return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
 Description DescribeFolder(int fd) {

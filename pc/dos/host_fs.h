@@ -100,9 +100,16 @@ struct Description {
   uint16_t time = 0, date = 0;  // DOS packed local time
 };
 
-// `name` in `folder`, links followed (they have been checked when listed); false when
-// it is gone or no longer a file or folder.
-bool Describe(int folder, const std::string& name, Description& out);
+// `name` in `folder` as it stands now, read without following a link: a name listed as
+// a file or folder that has become a link since is gone, and a name listed as a link
+// (`listedLink`) is described by what it opens to, only while that lies inside `root`.
+// False when it is gone or no longer a file or folder of the drive.
+bool Describe(int folder, const std::string& name, bool listedLink, const std::string& root,
+              Description& out);
+
+// A file nobody may write (no write permission bit at all) is read-only to DOS whoever
+// runs the program, the superuser included, whom the host would let write it.
+bool NoWriteBits(const struct stat& info);
 // The folder open on `fd`, for the "." and ".." entries.
 Description DescribeFolder(int fd);
 

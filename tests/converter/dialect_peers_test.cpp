@@ -135,7 +135,8 @@ class Dialects : public ::testing::Test {
         ADD_FAILURE() << "not a kind these tests make";
         return input;
     }
-    Sh(decode + " " + input + " > " + stem + ".DEC 2>/dev/null");
+    // pngtopam writes a black and white picture as PGM; ppmtoppm makes every kind PPM.
+    Sh(decode + " " + input + " 2>/dev/null | ppmtoppm > " + stem + ".DEC");
     const Bytes file = ReadFile(folder / input);
     const Ppm decoded = ParsePpm(ReadFile(folder / (stem + ".DEC")));
     EXPECT_EQ(decoded.width, kind.width);
@@ -298,7 +299,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // Four planes of 38,400 bytes: one segment would pass 64 KB.
                       PictureKind{"Ilbm640x480", Maker::Ilbm, Source::VgaNoise16, 640, 480},
                       PictureKind{"Pcx4Planes100x37", Maker::Pcx4, Source::VgaNoise16, 100, 37},
-                      PictureKind{"Pcx8Bit100x37", Maker::Pcx8, Source::VgaNoise16, 100, 37}),
+                      PictureKind{"Pcx8Bit100x37", Maker::Pcx8, Source::VgaNoise16, 100, 37},
+                      PictureKind{"Png4Bit100x37", Maker::Png, Source::VgaNoise16, 100, 37},
+                      PictureKind{"MagickPng8_100x37", Maker::MagickPng, Source::VgaNoise16, 100,
+                                  37}),
     [](const ::testing::TestParamInfo<PictureKind>& info) { return std::string(info.param.name); });
 
 // Two pictures with different names in one program: no symbol clashes, each keeps its

@@ -31,7 +31,8 @@ using pvtest::ScratchDrive;
 
 bool ToolsPresent() {
   return std::system(
-             "command -v ppmtoilbm ilbmtoppm ppmtopcx pcxtoppm pgmnoise pgmtoppm convert"
+             "command -v ppmtoilbm ilbmtoppm ppmtopcx pcxtoppm pnmtopng pngtopam pgmnoise pgmtoppm"
+             " convert"
              " >/dev/null 2>&1") == 0;
 }
 
@@ -86,10 +87,9 @@ TEST_P(PeerFiles, ConvertToThePlanesNetpbmDecodes) {
       Shell("convert SRC.PPM png8:PIC.PNG");
       break;
   }
-  Shell(std::string(ilbm  ? "ilbmtoppm"
-                    : png ? "pngtopam"
-                          : "pcxtoppm") +
-        " " + input + " > DEC.PPM 2>/dev/null");
+  // pngtopam writes a black and white picture as PGM; ppmtoppm makes every kind PPM.
+  const std::string decoder = ilbm ? "ilbmtoppm" : png ? "pngtopam" : "pcxtoppm";
+  Shell(decoder + " " + input + " 2>/dev/null | ppmtoppm > DEC.PPM");
 
   const Bytes file = ReadFile(folder / input);
   if (!ilbm && !png) {
@@ -170,6 +170,13 @@ INSTANTIATE_TEST_SUITE_P(
                       PeerCase{"Magick640x480", Maker::Magick, Source::Plasma16, 640, 480},
                       PeerCase{"Magick100x37", Maker::Magick, Source::Plasma16, 100, 37},
                       PeerCase{"Magick1x8", Maker::Magick, Source::Plasma16, 1, 8},
+                      // Palette PNG files of 4, 1 and 2 bits (netpbm) and 8 bits (ImageMagick).
+                      PeerCase{"Png4Bit100x37", Maker::Png, Source::VgaNoise16, 100, 37},
+                      PeerCase{"Png1Bit100x37", Maker::Png, Source::VgaNoise2, 100, 37},
+                      PeerCase{"Png2Bit9x5", Maker::Png, Source::VgaNoise4, 9, 5},
+                      PeerCase{"Png4Bit640x480", Maker::Png, Source::VgaNoise16, 640, 480},
+                      PeerCase{"MagickPng8_640x480", Maker::MagickPng, Source::Plasma16, 640, 480},
+                      PeerCase{"MagickPng8_1x8", Maker::MagickPng, Source::Plasma16, 1, 8},
                       PeerCase{"Pcx1Bit640x480", Maker::Pcx1, Source::Noise2, 640, 480},
                       PeerCase{"Pcx1Bit100x37", Maker::Pcx1, Source::Noise2, 100, 37}),
     [](const ::testing::TestParamInfo<PeerCase>& info) { return std::string(info.param.name); });
@@ -224,6 +231,27 @@ INSTANTIATE_TEST_SUITE_P(
                     "convert -size 64x32 -seed 3 plasma:fractal +dither -colors 200 PIC.PCX && "
                     "mv PIC.PCX PIC.BIN",
                     "Sorry, ik ondersteun enkel 16 kleuren PCX bestanden"},
+        // PNG files that are no palette PNG of colours 0-15 up to 640 x 480.
+        RefusalCase{"TrueColourPng", kPlasma + "| pnmtopng > PIC.BIN 2>/dev/null",
+                    "Sorry, dit PNG heeft ware kleuren (RGB, 16 bits) ..."},
+        RefusalCase{"TrueColourPngWithAlpha",
+                    "convert -size 64x32 -seed 3 plasma:fractal -alpha set png32:PIC.BIN",
+                    "Sorry, dit PNG heeft ware kleuren (RGBA, 8 bits) ..."},
+        RefusalCase{"GreyPng",
+                    "pgmnoise -maxval 15 -randomseed 7 30 10 2>/dev/null | pnmtopng > PIC.BIN "
+                    "2>/dev/null",
+                    "Sorry, dit is een grijze PNG (4 bits) ..."},
+        RefusalCase{"ManyColourPng",
+                    "convert -size 64x32 -seed 3 plasma:fractal +dither -colors 200 png8:PIC.BIN",
+                    "Sorry, dit PNG beeld gebruikt paletkleur 19"},
+        RefusalCase{"WidePng", "convert -size 641x2 xc:red png8:PIC.BIN",
+                    "Sorry, dit PNG beeld is 641 x 2 ..."},
+        RefusalCase{"TallPng", "convert -size 2x481 xc:red png8:PIC.BIN",
+                    "Sorry, dit PNG beeld is 2 x 481 ..."},
+        RefusalCase{"CutPng",
+                    "convert -size 64x32 -seed 3 plasma:fractal +dither -colors 16 png8:- | "
+                    "head -c 400 > PIC.BIN",
+                    "Sorry, dit PNG bestand is beschadigd ..."},
         RefusalCase{"TextFile", "printf 'P3\\n1 1\\n255\\n0 0 0\\n' > PIC.BIN",
                     "Sorry, dit is geen LBM of PCX bestand ..."},
         RefusalCase{"EmptyFile", ": > PIC.BIN", "Sorry, dit is geen LBM of PCX bestand ..."},

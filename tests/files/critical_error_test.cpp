@@ -16,12 +16,13 @@ TEST(DosErrorMessages, EachBeginsWithItsCode) {
   for (int code = 0; code < 256; ++code) {
     char prefix[8];
     std::snprintf(prefix, sizeof prefix, "%02Xh ", std::min(code, 0x15));
-    EXPECT_EQ(std::string(DosErrorMessage(uint8_t(code))).rfind(prefix, 0), 0u) << code;
+    EXPECT_EQ(std::string(DosErrorMessage(pc::CriticalCode(code))).rfind(prefix, 0), 0u) << code;
   }
-  EXPECT_STREQ(DosErrorMessage(0x00), "00h Schrijfbeveiliging staat aan!");
-  EXPECT_STREQ(DosErrorMessage(0x02), "02h Drive niet klaar!");
-  EXPECT_STREQ(DosErrorMessage(0x14), "14h (DOS 4+) Te weinig schijfruimte!");
-  EXPECT_STREQ(DosErrorMessage(0x16), "15h Onbekende fout!");
+  EXPECT_STREQ(DosErrorMessage(pc::CriticalCode::WriteProtected),
+               "00h Schrijfbeveiliging staat aan!");
+  EXPECT_STREQ(DosErrorMessage(pc::CriticalCode::DriveNotReady), "02h Drive niet klaar!");
+  EXPECT_STREQ(DosErrorMessage(pc::CriticalCode::DiskFull), "14h (DOS 4+) Te weinig schijfruimte!");
+  EXPECT_STREQ(DosErrorMessage(pc::CriticalCode(0x16)), "15h Onbekende fout!");
 }
 
 class HandlerTest : public DialogTest {};
@@ -42,7 +43,9 @@ TEST_F(HandlerTest, BoxFlagAndFail) {
   script.Click(200, 200).Click(kOkX, kOkY, pc::MouseButton::Right).Wait(200);
   script.Check([&](pc::Machine&) { EXPECT_EQ(action, pc::CriticalAction::Ignore); });
   script.Click(kOkX, kOkY);
-  EXPECT_TRUE(Run(script, [&] { action = machine().dos.RaiseCriticalError({0x0C, 2, false}); }));
+  EXPECT_TRUE(Run(script, [&] {
+    action = machine().dos.RaiseCriticalError({pc::CriticalCode::GeneralFailure, 2, false});
+  }));
   EXPECT_TRUE(script.Exhausted());
   EXPECT_EQ(action, pc::CriticalAction::Fail);
   EXPECT_EQ(script.Bells(), 1);

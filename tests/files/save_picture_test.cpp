@@ -1,6 +1,8 @@
 // Saving as a user meets it: over an existing file, to a write-protected drive, to a full
 // drive (the picture already on the disk survives), under an empty name, into a folder.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -137,6 +139,25 @@ TEST_F(SaveTest, MissingFolderShowsTheSaveErrorBox) {
   EXPECT_TRUE(Listing(folder()).empty());
 }
 
+// A picture nobody may write stays as it is, whoever saves over it (the superuser too):
+// the save-error box, the old bytes and the old mode.
+TEST_F(SaveTest, AReadOnlyPictureIsNotReplaced) {
+  const std::vector<uint8_t> previous(500, 0x77);
+  WriteBytes(folder() / "PIC.LBM", previous);
+  const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  fs::permissions(folder() / "PIC.LBM", readOnly);
+  pc::ScriptHost script;
+  script.Wait(500).Check([&](pc::Machine&) {
+    EXPECT_TRUE(GreyTextAt(16, 13, "Fout tijdens het bewaren van het bestand!"));
+  });
+  script.Click(kOkX, kOkY);
+  Save(script, "PIC.LBM");
+  EXPECT_EQ(script.Bells(), 1);
+  EXPECT_EQ(Listing(folder()), std::vector<std::string>{"PIC.LBM"});
+  EXPECT_EQ(ReadBytes(folder() / "PIC.LBM"), previous);
+  EXPECT_EQ(fs::status(folder() / "PIC.LBM").permissions() & fs::perms::all, readOnly);
+}
+
 // Saving under a name the browser shows for a long host name replaces that host file,
 // long name kept, and touches no other file, whatever the other names' aliases are.
 TEST_F(SaveTest, SavingUnderAnAliasReplacesItsHostFile) {
@@ -218,8 +239,8 @@ TEST_F(SaveTest, ANameWithoutExtensionIsSavedAsLbm) {
   EXPECT_EQ(WithPictureExtension("D:"), "D:");
 }
 
-// At no moment is the picture that was there gone before the new one has its name: the
-// folder's changes, as the host reports them, show the order.
+// At no moment is the picture that was there gone before the new one has its name, nor
+// under any other name: the folder's changes, as the host reports them, show the order.
 TEST_F(SaveTest, ThePictureNeverLeavesTheDisk) {
   WriteBytes(folder() / "PIC.LBM", std::vector<uint8_t>(500, 0x77));
   int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
@@ -244,8 +265,11 @@ TEST_F(SaveTest, ThePictureNeverLeavesTheDisk) {
     if (event->mask & IN_MOVED_FROM) movedFrom = name;
     if (event->mask & IN_MOVED_TO) {
       if (movedFrom == oldAt) oldAt = name;
+      if (name == oldAt && movedFrom != oldAt) oldAt.clear();  // replaced by the rename
       if (movedFrom == newAt) newAt = name;
     }
+    EXPECT_FALSE((event->mask & IN_MOVED_FROM) && name == "PIC.LBM")
+        << "the old picture went under another name";
     if (event->mask & IN_DELETE) {
       if (name == oldAt) oldAt.clear();
       if (name == newAt) newAt.clear();
@@ -255,6 +279,58 @@ TEST_F(SaveTest, ThePictureNeverLeavesTheDisk) {
   EXPECT_TRUE(oldAt.empty());
   EXPECT_EQ(newAt, "PIC.LBM");
   ExpectSaved(folder() / "PIC.LBM");
+}
+
+// A host that swaps the folder being saved into for a link once the new picture's file is
+// closed (a racing host): the rest of the save stays in the folder it began in. The new
+// picture takes the name there, the old one is never left under a made-up name, and
+// nothing lands where the link leads.
+class SwapFolderOnClose final : public pc::Host {
+ public:
+  SwapFolderOnClose(fs::path folder, fs::path link) : folder_(folder), link_(link) {}
+  void Sync() override {}
+  // The first close is the writer's look at the old file; the second is the new file's.
+  void FileClosed(char) override {
+    if (++closes_ == 2) {
+      EXPECT_EQ(::renameat2(AT_FDCWD, folder_.c_str(), AT_FDCWD, link_.c_str(), RENAME_EXCHANGE),
+                0);
+    }
+  }
+
+ private:
+  fs::path folder_, link_;
+  int closes_ = 0;
+};
+
+TEST_F(SaveTest, AFolderSwappedForALinkMidSaveKeepsTheStepsTogether) {
+  for (int plane = 0; plane < 4; ++plane) std::fill_n(Plane(plane), 38400, uint8_t(0x21 * plane));
+  const std::vector<uint8_t> previous(500, 0x77);
+  const fs::path outside = drive_.path() / "outside";
+  struct Case {
+    const char* leadsTo;
+    fs::path target;
+  };
+  const Case cases[] = {{"a folder outside the drive", outside},
+                        {"another folder", folder() / "OTHER"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.leadsTo);
+    for (const fs::path& p : {folder() / "SUB", folder() / "LINK", folder() / "OTHER", outside})
+      fs::remove_all(p);
+    fs::create_directories(c.target);
+    fs::create_directories(outside);
+    fs::create_directories(folder() / "SUB");
+    WriteBytes(folder() / "SUB" / "PIC.LBM", previous);
+    fs::create_directory_symlink(c.target, folder() / "LINK");
+    SwapFolderOnClose racing(folder() / "SUB", folder() / "LINK");
+    machine().SetHost(&racing);
+    EXPECT_EQ(WritePictureAs(g, state, "SUB\\PIC.LBM"), WriteOutcome::Written);
+    machine().SetHost(nullptr);
+    // The folder the save began in is at LINK now; SUB is the link.
+    ASSERT_TRUE(fs::is_symlink(folder() / "SUB"));
+    EXPECT_EQ(Listing(folder() / "LINK"), std::vector<std::string>{"PIC.LBM"});
+    ExpectSaved(folder() / "LINK" / "PIC.LBM");
+    EXPECT_TRUE(Listing(c.target).empty());
+  }
 }
 
 // The host's disk fills up while the last bytes wait for the close: the close reports

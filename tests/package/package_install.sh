@@ -56,7 +56,7 @@ awk '$6 !~ /\/$/ { print $6 }' "$work/contents" | sort > "$work/files"
   printf '%s\n' ./usr/bin/morvane ./usr/bin/palvoro \
     ./usr/share/applications/org.palvoro.Palvoro.desktop \
     ./usr/share/doc/palvoro/README.md ./usr/share/doc/palvoro/changelog.gz \
-    ./usr/share/doc/palvoro/copyright \
+    ./usr/share/doc/palvoro/copyright ./usr/share/lintian/overrides/palvoro \
     ./usr/share/man/man1/morvane.1.gz ./usr/share/man/man1/palvoro.1.gz \
     ./usr/share/metainfo/org.palvoro.Palvoro.metainfo.xml
   for size in 16 32 48 64 128 256; do

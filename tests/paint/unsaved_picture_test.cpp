@@ -244,6 +244,84 @@ TEST_F(RescueCopy, HoldsThePictureAsShownInItsColors) {
   EXPECT_EQ(FilePixel(file, 400 - 48, 301), 15);
 }
 
+// How the run ends in the middle of a drag: a signal unwinds to the program; a lost
+// display ends it from inside the poll, as the window host cannot unwind through the
+// display's library.
+enum class Ending { Signal, LostDisplay };
+
+struct CutDrag {
+  const char* name;
+  ToolId tool;
+  Ending ending;
+};
+
+void PrintTo(const CutDrag& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class DragCut : public RescueCopy, public ::testing::WithParamInterface<CutDrag> {
+ protected:
+  // The drawing area as shown, row by row: screen x 56..639 is picture x 0..583 at view
+  // column 0.
+  static std::vector<uint8_t> ShownView(pc::Machine& m) {
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < kViewHeight; ++y)
+      for (int x = kViewLeft; x < 640; ++x) pixels.push_back(ScreenPixel(m, x, y));
+    return pixels;
+  }
+  static constexpr int kViewLeft = 56, kViewHeight = 424;
+};
+
+// The rubber band is drawn by XOR over the picture: the copy holds the picture as it
+// was before the drag, neither the band nor the pixels it inverts.
+TEST_P(DragCut, CopyHoldsThePictureAsBeforeTheDrag) {
+  Draw(script);
+  Choose(script, ToolId::FilledBox);
+  script.Click(PaletteButton(4).x, PaletteButton(4).y).Wait(200);
+  script.Drag(150, 150, 350, 250).Wait(300);  // a red box, drawn
+  Choose(script, GetParam().tool);
+  std::vector<uint8_t> before;
+  script.Check([&](pc::Machine& m) { before = ShownView(m); });
+  // From inside the box to outside it: the band crosses red and white.
+  script.MoveTo(200, 200).Wait(100).Press().Wait(100).MoveTo(300, 280).Wait(100);
+  script.MoveTo(450, 350).Wait(300);
+  bool bandShown = false;
+  int endedWith = -1;
+  script.Check([&](pc::Machine& m) {
+    bandShown = ShownView(m) != before;
+    if (GetParam().ending == Ending::Signal) throw pc::HostClosed{kSigterm, true};
+    ASSERT_TRUE(m.exitGuard.endFromPoll);
+    try {
+      m.exitGuard.endFromPoll(pc::HostClosed{1, true});
+    } catch (const pc::ProgramTerminated& end) {
+      endedWith = end.returnCode;
+    }
+    throw pc::ScriptFinished{};
+  });
+  const PalvoroRun run = Run();
+  ASSERT_TRUE(bandShown) << "no rubber band on the screen when the run ended";
+  EXPECT_EQ(GetParam().ending == Ending::Signal ? run.outcome.returnCode : endedWith,
+            GetParam().ending == Ending::Signal ? kSigterm : 1);
+  EXPECT_TRUE(EndsWith(run.console, Banner()));
+  const std::vector<uint8_t> file = FileBytes(DriveC() / "REDDING1.LBM");
+  ASSERT_EQ(file.size(), files::kSavedFileBytes);
+  int differing = 0;
+  for (int y = 0; y < kViewHeight; ++y)
+    for (int x = 0; x < 640 - kViewLeft; ++x)
+      if (FilePixel(file, x, y) != before[size_t(y * (640 - kViewLeft) + x)]) ++differing;
+  EXPECT_EQ(differing, 0) << "pixels of the copy that differ from the picture before the drag";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, DragCut,
+    ::testing::Values(CutDrag{"LineSignal", ToolId::Line, Ending::Signal},
+                      CutDrag{"FilledBoxSignal", ToolId::FilledBox, Ending::Signal},
+                      CutDrag{"BoxSignal", ToolId::Box, Ending::Signal},
+                      CutDrag{"LineLostDisplay", ToolId::Line, Ending::LostDisplay},
+                      CutDrag{"FilledBoxLostDisplay", ToolId::FilledBox, Ending::LostDisplay},
+                      CutDrag{"BoxLostDisplay", ToolId::Box, Ending::LostDisplay}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 struct Occupied {
   const char* name;
   std::vector<std::string> present;  // host names in the root of C:, folders ending in '/'

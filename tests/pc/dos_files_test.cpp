@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
+#include <string>
 
 #include "pc/core/exits.h"
 #include "pc/dos/dos.h"
@@ -154,6 +156,84 @@ TEST_F(DosFiles, DeleteRenameAndTheirRefusals) {
   EXPECT_EQ(dos().Open("FOLDER", 0).error, DosError::AccessDenied);
 }
 
+// A file nobody may write is read-only to DOS whoever runs the program: the superuser,
+// whom the host would let write it, is refused as anyone else is, and the file keeps
+// its bytes and its mode.
+TEST_F(DosFiles, AFileWithoutWriteBitsIsReadOnlyForEveryone) {
+  WriteHostFile(cFolder / "KEEP.LBM", "picture");
+  fs::permissions(cFolder / "KEEP.LBM",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  Boot();
+  struct Case {
+    const char* what;
+    DosError error, expected;
+  };
+  // In this order: the braces run the calls from left to right.
+  const Case cases[] = {
+      {"create", dos().Create("KEEP.LBM", 0).error, DosError::AccessDenied},
+      {"create new", dos().CreateNew("KEEP.LBM", 0).error, DosError::FileExists},
+      {"open for writing", dos().Open("KEEP.LBM", 1).error, DosError::AccessDenied},
+      {"open for both", dos().Open("KEEP.LBM", 2).error, DosError::AccessDenied},
+      {"delete", dos().Delete("KEEP.LBM").error, DosError::AccessDenied},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.error, c.expected) << c.what;
+  uint8_t dta[Dos::kDtaSize];
+  dos().SetDta(dta);
+  ASSERT_TRUE(dos().FindFirst("KEEP.LBM", 0).ok());
+  EXPECT_EQ(dta[21], attr::kArchive | attr::kReadOnly);
+  auto reading = dos().Open("KEEP.LBM", 0);
+  ASSERT_TRUE(reading.ok());
+  dos().Close(reading.value);
+  EXPECT_EQ(ReadHostFile(cFolder / "KEEP.LBM"), "picture");
+  EXPECT_EQ(fs::status(cFolder / "KEEP.LBM").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
+// A written file put in place in the folder it was made in: over a file of the name in
+// one rename, or refused (the old file kept, the new one removed), or removed.
+TEST_F(DosFiles, PutInPlaceRenamesInTheFolderTheFileWasMadeIn) {
+  WriteHostFile(cFolder / "SUB" / "OLD.LBM", "old");
+  WriteHostFile(cFolder / "SUB" / "KEEP.LBM", "keep");
+  fs::permissions(cFolder / "SUB" / "KEEP.LBM", fs::perms::owner_read);
+  fs::create_directories(cFolder / "SUB" / "DIR.LBM");
+  Boot();
+  struct Case {
+    const char* name;
+    Dos::Placing placing;
+    DosError error;
+    const char* after;  // the host names in SUB afterwards, besides DIR.LBM and KEEP.LBM
+  };
+  const Case cases[] = {
+      {"OLD.LBM", Dos::Placing::KeepExisting, DosError::FileExists, "OLD.LBM=old"},
+      {"KEEP.LBM", Dos::Placing::Replace, DosError::AccessDenied, "OLD.LBM=old"},
+      {"DIR.LBM", Dos::Placing::Replace, DosError::AccessDenied, "OLD.LBM=old"},
+      {"TWO.DOTS.LBM", Dos::Placing::Replace, DosError::PathNotFound, "OLD.LBM=old"},
+      {"", Dos::Placing::Remove, DosError::None, "OLD.LBM=old"},
+      {"old.lbm", Dos::Placing::Replace, DosError::None, "OLD.LBM=new"},
+      {"New.lbm", Dos::Placing::KeepExisting, DosError::None, "New.lbm=new OLD.LBM=new"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    char path[96] = "C:\\SUB\\";
+    auto made = dos().CreateUnique(path, sizeof path, 0);
+    ASSERT_TRUE(made.ok());
+    ASSERT_TRUE(dos().Write(made.value, Bytes("new"), 3).ok());
+    EXPECT_EQ(dos().PutInPlace(made.value, c.name, c.placing).error, c.error);
+    EXPECT_EQ(dos().Close(made.value).error, DosError::InvalidHandle);  // closed either way
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(cFolder / "SUB")) {
+      names.insert(entry.path().filename());
+    }
+    std::string after;
+    for (const std::string& name : names) {
+      if (name == "DIR.LBM" || name == "KEEP.LBM") continue;
+      after += (after.empty() ? "" : " ") + name + "=" + ReadHostFile(cFolder / "SUB" / name);
+    }
+    EXPECT_EQ(after, c.after);
+  }
+  EXPECT_EQ(ReadHostFile(cFolder / "SUB" / "KEEP.LBM"), "keep");
+}
+
 TEST_F(DosFiles, FullDriveGivesShortWritesWithoutError) {
   WriteHostFile(root / "small" / "OLD.DAT", std::string(600, 'o'));
   DriveMount small = MountOf('C', root / "small");
@@ -276,7 +356,7 @@ TEST_F(DosFiles, WriteProtectedDriveRaisesCriticalError00hThenFails) {
   EXPECT_EQ(dos().Write(opened.value, Bytes("x"), 1).error, DosError::FailedByCriticalHandler);
   ASSERT_EQ(calls.size(), 4u);
   for (const CriticalErrorInfo& info : calls) {
-    EXPECT_EQ(info.code, 0x00);
+    EXPECT_EQ(info.code, pc::CriticalCode::WriteProtected);
     EXPECT_EQ(info.drive, 3);
     EXPECT_TRUE(info.writing);
   }
@@ -318,7 +398,7 @@ TEST_F(DosFiles, EmptyDrivesRaiseNotReadyThenFail) {
     calls.clear();
     EXPECT_EQ(c.call(), DosError::FailedByCriticalHandler) << c.what;
     ASSERT_EQ(calls.size(), 1u) << c.what;
-    EXPECT_EQ(calls[0].code, 0x02) << c.what;
+    EXPECT_EQ(calls[0].code, pc::CriticalCode::DriveNotReady) << c.what;
     EXPECT_EQ(calls[0].drive, c.drive) << c.what;
   }
   // Selecting the empty drive touches no disk.

@@ -2,12 +2,15 @@
 // filtering, "." and ".." only in subdirectories, wildcards, and the errors.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "pc/dos/dos.h"
 #include "tests/pc/dos_test_fixture.h"
@@ -131,6 +134,53 @@ TEST_F(DosFind, FoundNamesOpenTheHostFiles) {
   std::map<std::string, std::string> expected = {
       {"A.LBM", "a"}, {"ALONGN~1.LBM", "long"}, {"B.LBM", "bb"}, {"SECRET~1.LBM", "hidden"}};
   EXPECT_EQ(contents, expected);
+}
+
+// The host swaps a name for a link between two calls of a search, and puts the folder's
+// time back so that the listing is still trusted: the record never shows what a link
+// leads to outside the drive, nor what a name that was a file has become. A link listed
+// as one (inside the drive) is still described by its target.
+TEST_F(DosFind, ANameSwappedForALinkMidSearchShowsNothingOfItsTarget) {
+  const fs::path outside = root / "outside.bin";
+  WriteHostFile(outside, std::string(12345, 'x'));
+  WriteHostFile(cFolder / "C.LBM", "ccc");
+  fs::create_symlink("C.LBM", cFolder / "D.LBM");  // a link inside the drive
+  auto putBackTime = [](const fs::path& folder) {
+    const struct timespec old[2] = {{1600000000, 0}, {1600000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, folder.c_str(), old, 0), 0);
+  };
+  putBackTime(cFolder);
+  Boot();
+  dos().SetDta(dta);
+  struct Found {
+    std::string name;
+    uint32_t size;
+  };
+  auto found = [&] {
+    return Found{reinterpret_cast<char*>(dta + 30),
+                 uint32_t(dta[26] | dta[27] << 8 | dta[28] << 16 | dta[29] << 24)};
+  };
+  ASSERT_TRUE(dos().FindFirst("?.LBM", 0).ok());
+  EXPECT_EQ(found().name, "A.LBM");
+  // B.LBM, a file when listed, and D.LBM, a link inside when listed, now lead out.
+  fs::remove(cFolder / "b.lbm");
+  fs::create_symlink(outside, cFolder / "b.lbm");
+  fs::remove(cFolder / "D.LBM");
+  fs::create_symlink(outside, cFolder / "D.LBM");
+  putBackTime(cFolder);
+  std::vector<std::string> rest;
+  while (dos().FindNext().ok()) {
+    EXPECT_NE(found().size, 12345u) << found().name << " shows the size of a file outside";
+    rest.push_back(found().name);
+  }
+  EXPECT_EQ(rest, std::vector<std::string>{"C.LBM"});
+
+  // Pointed back inside, the listed link is described by its target again.
+  fs::remove(cFolder / "D.LBM");
+  fs::create_symlink("C.LBM", cFolder / "D.LBM");
+  putBackTime(cFolder);
+  ASSERT_TRUE(dos().FindFirst("D.LBM", 0).ok());
+  EXPECT_EQ(found().size, 3u);
 }
 
 // A folder of more entries than a 16-bit position counts: every search ends, and each

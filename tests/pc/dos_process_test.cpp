@@ -77,21 +77,23 @@ TEST_F(DosProcess, CriticalVectorSavedReplacedAndRestored) {
   const uint8_t* entry = machine->memory.At(0, 0x24 * 4);
   EXPECT_EQ(entry[0] | entry[1] << 8, original.offset);
   EXPECT_EQ(entry[2] | entry[3] << 8, original.segment);
-  EXPECT_EQ(dos().RaiseCriticalError({0x14, 2, true}), CriticalAction::Fail);
+  EXPECT_EQ(dos().RaiseCriticalError({CriticalCode::DiskFull, 2, true}), CriticalAction::Fail);
 
   InstallHandler({CriticalAction::Retry});
   EXPECT_NE(dos().GetVector(0x24), original);
-  EXPECT_EQ(dos().RaiseCriticalError({0x14, 2, true}), CriticalAction::Retry);
+  EXPECT_EQ(dos().RaiseCriticalError({CriticalCode::DiskFull, 2, true}), CriticalAction::Retry);
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].code, 0x14);
+  EXPECT_EQ(calls[0].code, CriticalCode::DiskFull);
   EXPECT_EQ(calls[0].drive, 2);
 
   dos().SetVector(0x24, original);  // as a program puts it back at exit
-  EXPECT_EQ(dos().RaiseCriticalError({0x02, 0, false}), CriticalAction::Fail);
+  EXPECT_EQ(dos().RaiseCriticalError({CriticalCode::DriveNotReady, 0, false}),
+            CriticalAction::Fail);
   EXPECT_EQ(calls.size(), 1u);
 
   dos().SetVector(0x24, FarPointer{0x1234, 0x5678});  // no routine there
-  EXPECT_EQ(dos().RaiseCriticalError({0x02, 0, false}), CriticalAction::Fail);
+  EXPECT_EQ(dos().RaiseCriticalError({CriticalCode::DriveNotReady, 0, false}),
+            CriticalAction::Fail);
   dos().SetVector(0x60, FarPointer{1, 2});
   EXPECT_EQ(dos().GetVector(0x60), (FarPointer{1, 2}));
 }
@@ -109,7 +111,7 @@ TEST_F(DosProcess, ARoutineLeavesDosWithItsRegistration) {
       return CriticalAction::Retry;
     };
   };
-  const CriticalErrorInfo error{0x02, 0, false};
+  const CriticalErrorInfo error{CriticalCode::DriveNotReady, 0, false};
 
   CriticalRegistration outer = dos().InstallCriticalHandler(counting(outerCalls));
   const FarPointer outerAddress = outer.Address();

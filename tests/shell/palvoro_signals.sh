@@ -21,6 +21,10 @@ run() {
     within "$soon" pixel_is "$window" 300 200 "#FFFFFF" || fail "draw did not open the editor"
     drag 100 100 300 200
     within "$soon" pixel_is "$window" 200 150 "#000000" || fail "the line is not on the screen"
+    # Until the release is taken the line is only a rubber band, which the copy leaves
+    # out. A second stroke showing means the first one's release was taken.
+    drag 100 300 300 300
+    within "$soon" pixel_is "$window" 200 300 "#000000" || fail "the second line is not on the screen"
   fi
   kill -"$sig" "$app_pid"
   wait_exit "$app_pid" "$soon" || fail "SIG$sig did not end palvoro"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real palvoro window under a virtual X server: Ctrl+F5 writes the screen without the
 # pointer to palvoro-0001.png, then palvoro-0002.png; click draw, check the white picture,
-# click the painter (Menu), check the title menu, click stop. The process must end with
-# status 0 and print the credits banner on standard output. Without a display it says so
+# draw a line, click the painter (Menu), check the title menu, click stop. The process must
+# end with status 0, print the credits banner on standard output, keep the drawing it threw
+# away in the state folder and say where on standard error. Without a display it says so
 # in one line on standard error and ends with status 1.
 # Arguments: build directory, source directory. Exit 77 when Xvfb or xdotool is missing.
 set -u
@@ -41,10 +42,20 @@ within "$soon" shot_pixel palvoro-0002.png 60 10 "#00AAAA" || fail "a second Ctr
 # --- draw, Menu, stop ----------------------------------------------------------------------
 click 145 300 # draw
 within "$soon" pixel_is "$window" 300 200 "#FFFFFF" || fail "draw did not open the editor on a white picture"
+drag 100 100 300 100 # a line: the picture has unsaved changes
+not_white() { ! pixel_is "$window" "$1" "$2" "#FFFFFF"; }
+within "$soon" not_white 200 100 || fail "no line drawn"
 click 20 17 # the painter: back to the title menu
 within "$soon" pixel_is "$window" 60 10 "#00AAAA" || fail "the painter did not lead back to the title menu"
 stop_palvoro run
+# The stop sign threw the drawing away: kept in the state folder, and said so in one line.
+recovered="$work/state/palvoro/recovered"
+copies=("$recovered"/stop-*.lbm)
+[ -f "${copies[0]}" ] || fail "stop kept no copy in $recovered"
+[ "$(stat -c %s "${copies[0]}")" -eq 153738 ] || fail "the copy is not a whole picture file"
+grep -qx "palvoro: 1 kopie van weggegooid werk bewaard in $recovered (terug te laden via Disk, station D:)" \
+  "$work/run.err.txt" || fail "no line on where the copy went: $(cat "$work/run.err.txt")"
 grep -q "OK! Voldoende knoventioneel geheugen!!!" "$work/run.out.txt" || fail "no start-up line"
 grep -q "^palvoro 1.0 " "$work/run.out.txt" || fail "no credits banner"
 grep -q "Met dank aan" "$work/run.out.txt" || fail "no thanks in the banner"
-echo "palvoro window: no display refused; Ctrl+F5 shots; draw, Menu and stop worked; banner printed"
+echo "palvoro window: no display refused; Ctrl+F5 shots; draw, Menu and stop worked; banner printed; the dropped drawing kept"

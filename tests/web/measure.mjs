@@ -2,6 +2,8 @@
 // - when palvoro's title menu is on the canvas, in milliseconds after the page started
 //   loading (performance.now() at the first animation frame whose canvas matches the
 //   golden title menu, the pointer aside), for a first load and for later ones;
+// - the bytes fetched from the network before the title menu was on screen on the first
+//   visit (what the files the page had loaded by then took on the wire);
 // - the processor time of Chromium's renderer processes while the page sits idle on
 //   the title menu and in the editor, as a share of one core.
 //
@@ -45,6 +47,8 @@ const watcher = `(() => {
       }
       if (right < 0 || (right - left < 11 && bottom - top < 17)) {
         window.titleShownAt = performance.now();
+        window.titleFiles = [performance.getEntriesByType("navigation")[0].name,
+                             ...performance.getEntriesByType("resource").map((entry) => entry.name)];
         return;
       }
     }
@@ -112,13 +116,29 @@ const browser = await puppeteer.launch({
 const page = await browser.newPage();
 await page.setViewport({width: 800, height: 600});
 await page.evaluateOnNewDocument(watcher);
+// The bytes each request took on the wire, by URL (the first visit's).
+const cdp = await page.createCDPSession();
+await cdp.send("Network.enable");
+const urls = new Map(), wire = new Map();
+cdp.on("Network.requestWillBeSent", (e) => urls.set(e.requestId, e.request.url));
+cdp.on("Network.loadingFinished", (e) => {
+  const url = urls.get(e.requestId);
+  if (url && !wire.has(url)) wire.set(url, e.encodedDataLength);
+});
 
 const times = [];
+let firstFiles = [];
 for (let run = 0; run < runs; run++) {
-  await page.goto(siteUrl + "?bare");
+  await page.goto(siteUrl);
   await page.waitForFunction(() => window.titleShownAt !== undefined, {timeout: 30000, polling: 50});
   times.push(await page.evaluate(() => window.titleShownAt));
+  if (run === 0) firstFiles = await page.evaluate(() => window.titleFiles);
+  // Let what the page does after the title menu (keeping its files) finish before the next.
+  await sleep(1500);
 }
+const fetchedBytes = firstFiles.reduce((sum, url) => sum + (wire.get(url) ?? 0), 0);
+console.log(`first visit: ${fetchedBytes} bytes fetched before the title menu was on screen, in ` +
+            `${firstFiles.length} files (${firstFiles.map((url) => url.replace(siteUrl, "")).join(", ")})`);
 const later = times.slice(1).sort((a, b) => a - b);
 console.log(`title menu on screen after: first load ${times[0].toFixed(0)} ms; later loads ` +
             `median ${later.length ? later[Math.floor(later.length / 2)].toFixed(0) : "-"} ms ` +

@@ -36,6 +36,8 @@ window_test() {
   start_xvfb "$screen"
   [ "$wm" = no ] || start_window_manager
   cd "$work" || fail "no scratch folder"
+  # What palvoro throws away is kept in the user's state folder: the scratch one here.
+  export XDG_STATE_HOME="$work/state"
 }
 
 # start_palvoro NAME DRIVE [OPTION]...: palvoro at scale 1 with drive C: on the folder
