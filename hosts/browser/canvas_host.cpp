@@ -50,7 +50,10 @@ uint16_t ButtonBit(int domButton) {
 
 struct CanvasHost::Impl final : RealtimePlatform {
   explicit Impl(const std::string& name)
-      : programName(name), core(*this, RealtimeSettings{true, kYieldInterval}) {}
+      : programName(name), core(*this, RealtimeSettings{true, kYieldInterval}) {
+    // The zoomed view goes into a 640 x 480 picture of its own, one pixel to a unit.
+    zoomed.SetLayout(LayoutView(kPictureWidth, kPictureHeight, ScalerChoice::Integer));
+  }
 
   std::string programName;
   // The canvas on the page: its size in CSS pixels and where the picture lies in it.

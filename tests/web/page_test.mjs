@@ -2,7 +2,9 @@
 // - the page: the canvas at the largest whole scale that shows all of it, for three
 //   window sizes, following resizes;
 // - palvoro: the title menu as the native golden picture, draw a line, a drag released
-//   off the canvas, the screenshot key, leaving with unsaved work, save, reload and load;
+//   off the canvas, zoom with the wheel and a line drawn at 4x, Ctrl+0, the wheel beside
+//   the picture scrolling the page, the screenshot key, leaving with unsaved work, save,
+//   reload and load;
 // - drive C:: Open… and dropped files (a long name under its alias, names and files
 //   palvoro could never load refused), a PNG of 16 colours dropped and loaded in palvoro,
 //   one of too many colours refused, a picture downloaded as PNG and compared with
@@ -362,6 +364,28 @@ await step("the page has its icon, its manifest and a text for browsers without 
   assert.equal(manifest.favicon, 200);
 });
 
+await step("the wheel over the picture is the magnifier's; elsewhere it scrolls the page", async () => {
+  await page.setViewport({width: 800, height: 600});  // the rest below the picture
+  await page.goto(siteUrl);
+  await waitForTitle("the wheel");
+  await page.evaluate(() => window.scrollTo(0, 0));
+  const box = await page.evaluate(() => {
+    const r = document.getElementById("screen").getBoundingClientRect();
+    return {x: r.left, y: r.top, bottom: r.bottom, room: document.documentElement.scrollHeight - innerHeight};
+  });
+  assert.ok(box.room > 50, "the page is too short to scroll: " + JSON.stringify(box));
+  await page.mouse.move(box.x + 320, box.y + 240);
+  await page.mouse.wheel({deltaY: 200});
+  await eventsTaken();
+  assert.equal(await page.evaluate(() => scrollY), 0, "the wheel over the picture scrolled the page");
+  await page.mouse.move(box.x + 320, box.bottom + 20);
+  await page.mouse.wheel({deltaY: 200});
+  await page.waitForFunction(() => scrollY > 0, {timeout: 5000, polling: 50}).catch(() => {
+    throw new Error("the wheel beside the picture did not scroll the page");
+  });
+  await page.evaluate(() => window.scrollTo(0, 0));
+});
+
 // --- palvoro ---------------------------------------------------------------------------
 
 await step("palvoro opens on the title menu, pixel for pixel as natively", async () => {
@@ -425,6 +449,64 @@ await step("a drag released outside the canvas ends there, as in the window", as
   }, {timeout: 5000, polling: 50}, released).catch(() => {
     throw new Error("the line followed the pointer after the release");
   });
+});
+
+// The blue pixels of canvas row `y` between x0 and x1 (inclusive), as [first, count].
+async function blueRun(y, x0, x1) {
+  return page.evaluate((y, x0, x1) => {
+    const d = document.getElementById("screen").getContext("2d").getImageData(x0, y, x1 - x0 + 1, 1).data;
+    let first = -1, count = 0;
+    for (let i = 0; i < d.length; i += 4) {
+      if (d[i] === 0 && d[i + 1] === 0 && d[i + 2] === 170) {
+        if (first < 0) first = x0 + i / 4;
+        count++;
+      }
+    }
+    return [first, count];
+  }, y, x0, x1);
+}
+
+await step("the wheel zooms about the pointer, a line drawn at 4x lands on the screen's own pixels, Ctrl+0 goes back", async () => {
+  // The diagonal crosses (250, 200); three wheel steps there give 4x with that pixel kept.
+  await page.mouse.move(250, 200);
+  await eventsTaken();
+  for (let i = 0; i < 3; i++) {
+    await page.mouse.wheel({deltaY: -100});
+    await eventsTaken();
+  }
+  // Row 300 of the canvas is row 225 of the screen, where the diagonal is one pixel,
+  // (275, 225): at 4x a run of four canvas pixels from 250 + 4 * 25.
+  await page.waitForFunction(() => {
+    const d = document.getElementById("screen").getContext("2d").getImageData(0, 300, 640, 1).data;
+    let blue = 0;
+    for (let i = 0; i < d.length; i += 4) blue += d[i] === 0 && d[i + 1] === 0 && d[i + 2] === 170;
+    return blue === 4;
+  }, {timeout: 5000, polling: 50}).catch(async () => {
+    throw new Error("the wheel did not zoom to 4x: row 300 holds " + JSON.stringify(await blueRun(300, 0, 639)));
+  });
+  assert.deepEqual(await blueRun(300, 0, 639), [350, 4], "the diagonal at 4x, about the pointer");
+  // A line dragged over 48 canvas pixels at 4x is 12 screen pixels long, on screen row
+  // 200 + (400 - 200) / 4 = 250, from 250 + (102 - 250) / 4 = 213.
+  await drag([102, 400], [150, 400]);
+  await page.mouse.move(102, 300);
+  await eventsTaken();
+  await page.keyboard.down("Control");
+  await page.keyboard.press("0");
+  await page.keyboard.up("Control");
+  await eventsTaken();
+  await page.mouse.move(...kRestingPlace);
+  await eventsTaken();
+  // Near the diagonal only: the line of the drag before crosses row 300 further left.
+  await page.waitForFunction(() => {
+    const d = document.getElementById("screen").getContext("2d").getImageData(300, 300, 101, 1).data;
+    let blue = 0;
+    for (let i = 0; i < d.length; i += 4) blue += d[i] === 0 && d[i + 1] === 0 && d[i + 2] === 170;
+    return blue === 1;
+  }, {timeout: 5000, polling: 50}).catch(() => {
+    throw new Error("Ctrl+0 did not go back to the whole screen");
+  });
+  assert.deepEqual(await blueRun(250, 150, 290), [213, 13], "the line drawn at 4x, on the whole screen");
+  assert.deepEqual(await blueRun(300, 300, 400), [350, 1], "the diagonal at 1x");
 });
 
 await step("Ctrl+F5 downloads the screen as a 640 x 480 PNG", async () => {
