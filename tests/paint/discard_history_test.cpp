@@ -17,6 +17,8 @@
 #include "paint/history_keeper.h"
 #include "pc/core/exits.h"
 #include "tests/paint/palvoro_harness.h"
+#include "tests/paint/picture_file.h"
+#include "tests/paint/picture_file.h"
 
 namespace paint::testing {
 namespace {
@@ -41,23 +43,9 @@ std::time_t TheMoment() {
   return std::mktime(&local);
 }
 
-std::vector<uint8_t> FileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-uint8_t FilePixel(const std::vector<uint8_t>& file, int x, int y) {
-  uint8_t color = 0;
-  for (int plane = 0; plane < 4; ++plane) {
-    const size_t at = size_t(files::kIlbmHeaderBytes) + size_t((y * 4 + plane) * 80 + x / 8);
-    if (file.at(at) & (0x80 >> (x % 8))) color = uint8_t(color | (1 << plane));
-  }
-  return color;
 }
 
 // A picture file to load: the writer's own format, all colour 2.

@@ -15,6 +15,7 @@
 #include "paint/editor.h"
 #include "pc/core/exits.h"
 #include "tests/paint/palvoro_harness.h"
+#include "tests/paint/picture_file.h"
 
 namespace paint::testing {
 namespace {
@@ -24,22 +25,6 @@ namespace fs = std::filesystem;
 constexpr int kSigterm = 143, kSighup = 129;
 constexpr Spot kOkButton{330, 277};
 constexpr Spot kFirstName{120, 183};
-
-std::vector<uint8_t> FileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// Colour index of picture pixel (x, y) in a file the writer made: an uncompressed BODY of
-// 480 rows, each row plane 0 to 3 of 80 bytes.
-uint8_t FilePixel(const std::vector<uint8_t>& file, int x, int y) {
-  uint8_t color = 0;
-  for (int plane = 0; plane < 4; ++plane) {
-    const size_t at = size_t(files::kIlbmHeaderBytes) + size_t((y * 4 + plane) * 80 + x / 8);
-    if (file.at(at) & (0x80 >> (x % 8))) color = uint8_t(color | (1 << plane));
-  }
-  return color;
-}
 
 std::string Banner() {
   return "Met dank aan iedereen die tekende, testte en meedacht. Tot ziens!\n\r";
