@@ -18,7 +18,6 @@
 #include "pc/core/exits.h"
 #include "tests/paint/palvoro_harness.h"
 #include "tests/paint/picture_file.h"
-#include "tests/paint/picture_file.h"
 
 namespace paint::testing {
 namespace {
