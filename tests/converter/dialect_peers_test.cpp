@@ -103,40 +103,13 @@ class Dialects : public ::testing::Test {
   // Makes PIC.xxx of `kind` and reads netpbm's view of it; returns the file name.
   std::string MakePicture(const PictureKind& kind, Expected& e, const std::string& stem = "PIC") {
     Sh(SourceCommand(kind.source, kind.width, kind.height) + " > " + stem + ".PPM");
-    std::string input, decode;
-    switch (kind.maker) {
-      case Maker::Ilbm:
-        input = stem + ".LBM";
-        Sh("ppmtoilbm -fixplanes 4 -nocompress " + stem + ".PPM > " + input + " 2>/dev/null");
-        decode = "ilbmtoppm";
-        break;
-      case Maker::Pcx4:
-        input = stem + ".PCX";
-        Sh("ppmtopcx -planes=4 " + stem + ".PPM > " + input + " 2>/dev/null");
-        decode = "pcxtoppm";
-        break;
-      case Maker::Pcx8:
-        input = stem + ".PCX";
-        Sh("ppmtopcx -8bit " + stem + ".PPM > " + input + " 2>/dev/null");
-        decode = "pcxtoppm";
-        break;
-      case Maker::Png:
-        input = stem + ".PNG";
-        Sh("pnmtopng " + stem + ".PPM > " + input + " 2>/dev/null");
-        decode = "pngtopam";
-        break;
-      case Maker::MagickPng:
-        input = stem + ".PNG";
-        Sh("convert " + stem + ".PPM png8:" + input);
-        decode = "pngtopam";
-        break;
-      case Maker::Magick:
-      case Maker::Pcx1:
-        ADD_FAILURE() << "not a kind these tests make";
-        return input;
+    const std::string input = stem + RecipeOf(kind.maker).extension;
+    if (kind.maker == Maker::Magick || kind.maker == Maker::Pcx1) {
+      ADD_FAILURE() << "not a kind these tests make";
+      return input;
     }
-    // pngtopam writes a black and white picture as PGM; ppmtoppm makes every kind PPM.
-    Sh(decode + " " + input + " 2>/dev/null | ppmtoppm > " + stem + ".DEC");
+    Sh(MakeCommand(kind.maker, stem + ".PPM", input));
+    Sh(DecodeCommand(kind.maker, input, stem + ".DEC"));
     const Bytes file = ReadFile(folder / input);
     const Ppm decoded = ParsePpm(ReadFile(folder / (stem + ".DEC")));
     EXPECT_EQ(decoded.width, kind.width);

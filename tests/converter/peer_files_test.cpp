@@ -63,33 +63,9 @@ TEST_P(PeerFiles, ConvertToThePlanesNetpbmDecodes) {
   const PeerCase& c = GetParam();
   Shell(SourceCommand(c.source, c.width, c.height) + " > SRC.PPM");
   const bool ilbm = c.maker == Maker::Ilbm, png = convtest::IsPng(c.maker);
-  const std::string input = ilbm ? "PIC.LBM" : png ? "PIC.PNG" : "PIC.PCX";
-  switch (c.maker) {
-    case Maker::Ilbm:
-      Shell("ppmtoilbm -fixplanes 4 -nocompress SRC.PPM > PIC.LBM 2>/dev/null");
-      break;
-    case Maker::Pcx4:
-      Shell("ppmtopcx -planes=4 SRC.PPM > PIC.PCX 2>/dev/null");
-      break;
-    case Maker::Pcx8:
-      Shell("ppmtopcx -8bit SRC.PPM > PIC.PCX 2>/dev/null");
-      break;
-    case Maker::Pcx1:
-      Shell("ppmtopcx SRC.PPM > PIC.PCX 2>/dev/null");
-      break;
-    case Maker::Magick:
-      Shell("convert SRC.PPM +dither -colors 16 PIC.PCX");
-      break;
-    case Maker::Png:
-      Shell("pnmtopng SRC.PPM > PIC.PNG 2>/dev/null");
-      break;
-    case Maker::MagickPng:
-      Shell("convert SRC.PPM png8:PIC.PNG");
-      break;
-  }
-  // pngtopam writes a black and white picture as PGM; ppmtoppm makes every kind PPM.
-  const std::string decoder = ilbm ? "ilbmtoppm" : png ? "pngtopam" : "pcxtoppm";
-  Shell(decoder + " " + input + " 2>/dev/null | ppmtoppm > DEC.PPM");
+  const std::string input = std::string("PIC") + convtest::RecipeOf(c.maker).extension;
+  Shell(convtest::MakeCommand(c.maker, "SRC.PPM", input));
+  Shell(convtest::DecodeCommand(c.maker, input, "DEC.PPM"));
 
   const Bytes file = ReadFile(folder / input);
   if (!ilbm && !png) {

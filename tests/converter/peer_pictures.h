@@ -24,6 +24,36 @@ inline bool IsPng(Maker maker) {
   return maker == Maker::Png || maker == Maker::MagickPng;
 }
 
+// How each maker writes a file from a PPM (before + PPM + between + file + after), the
+// file's extension, and the netpbm program that decodes it. In Maker's order.
+struct PeerRecipe {
+  const char* extension;
+  const char* before;
+  const char* between;
+  const char* after;
+  const char* decoder;
+};
+inline const PeerRecipe& RecipeOf(Maker maker) {
+  static constexpr PeerRecipe kRecipes[] = {
+      {".LBM", "ppmtoilbm -fixplanes 4 -nocompress ", " > ", " 2>/dev/null", "ilbmtoppm"},
+      {".PCX", "ppmtopcx -planes=4 ", " > ", " 2>/dev/null", "pcxtoppm"},
+      {".PCX", "ppmtopcx -8bit ", " > ", " 2>/dev/null", "pcxtoppm"},
+      {".PCX", "convert ", " +dither -colors 16 ", "", "pcxtoppm"},
+      {".PCX", "ppmtopcx ", " > ", " 2>/dev/null", "pcxtoppm"},
+      {".PNG", "pnmtopng ", " > ", " 2>/dev/null", "pngtopam"},
+      {".PNG", "convert ", " png8:", "", "pngtopam"},
+  };
+  return kRecipes[size_t(maker)];
+}
+inline std::string MakeCommand(Maker maker, const std::string& ppm, const std::string& file) {
+  const PeerRecipe& r = RecipeOf(maker);
+  return r.before + ppm + r.between + file + r.after;
+}
+// pngtopam writes a black and white picture as PGM; ppmtoppm makes every kind PPM.
+inline std::string DecodeCommand(Maker maker, const std::string& file, const std::string& ppm) {
+  return std::string(RecipeOf(maker).decoder) + " " + file + " 2>/dev/null | ppmtoppm > " + ppm;
+}
+
 struct Rgb {
   uint8_t r, g, b;
   bool operator==(const Rgb&) const = default;
